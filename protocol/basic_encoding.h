@@ -76,6 +76,10 @@ std::uint8_t* encodeByte(std::uint32_t value, std::uint8_t* position, SpaceLeft&
 std::uint8_t* encodeBoolean(int flag, std::uint8_t* position, SpaceLeft& spaceLeft);
 std::uint8_t* encodePduType(std::int32_t type, std::uint8_t* position, SpaceLeft& spaceLeft);
 std::uint8_t* encodeProtocolVersionField(std::uint8_t* position, SpaceLeft& spaceLeft);
+/// Writes size raw bytes with no tag or length (used by layouts outside the
+/// field scheme, such as the diagnostic record).
+std::uint8_t* encodeRawBytes(const std::uint8_t* bytes, std::uint32_t size, std::uint8_t* position,
+                             SpaceLeft& spaceLeft);
 
 /// Reserves the header of a compound field declared to hold at most
 /// declaredMaximum content bytes: charges fieldHeaderSize(tag, declaredMaximum)

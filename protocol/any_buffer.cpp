@@ -1,0 +1,104 @@
+#include "protocol/any_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/checked_memory.h"
+
+namespace ferret {
+
+namespace {
+
+constexpr std::uint32_t kBitsPerByte = 8;
+constexpr std::uint8_t kFirstBitMask = 0x80;
+
+// A checkedAlloc copy of size bytes; null source bytes give an empty block.
+std::uint8_t* copyBytes(const std::uint8_t* bytes, std::uint32_t size) {
+  auto* copy = static_cast<std::uint8_t*>(checkedAlloc(size));
+  if (bytes != nullptr && size > 0)
+    std::memcpy(copy, bytes, size);
+  return copy;
+}
+
+}  // namespace
+
+AnyBuffer* buildAny(std::uint32_t size, std::uint8_t* bytes) {
+  auto* any = static_cast<AnyBuffer*>(checkedAlloc(sizeof(AnyBuffer)));
+  any->size = bytes == nullptr ? 0 : size;
+  any->bytes = bytes;
+  return any;
+}
+
+void releaseAny(AnyBuffer* any) {
+  if (any == nullptr)
+    return;
+  releaseMemory(any->bytes);
+  releaseMemory(any);
+}
+
+AnyBuffer* copyAny(const AnyBuffer* any) {
+  if (any == nullptr)
+    return nullptr;
+  if (any->bytes == nullptr)
+    return buildAny(0, nullptr);
+  return buildAny(any->size, copyBytes(any->bytes, any->size));
+}
+
+AnyBuffer* stringToAny(const char* text) {
+  if (text == nullptr)
+    return nullptr;
+  const auto size = static_cast<std::uint32_t>(std::strlen(text));
+  return buildAny(size, copyBytes(reinterpret_cast<const std::uint8_t*>(text), size));
+}
+
+char* anyToString(const AnyBuffer* any) {
+  if (any == nullptr)
+    return nullptr;
+  const std::uint32_t size = any->bytes == nullptr ? 0 : any->size;
+  auto* text = static_cast<char*>(checkedAlloc(std::size_t{size} + 1));
+  if (size > 0)
+    std::memcpy(text, any->bytes, size);
+  text[size] = '\0';
+  return text;
+}
+
+long anyToNumber(const AnyBuffer* any) {
+  char* text = anyToString(any);
+  if (text == nullptr)
+    return 0;
+  // strtol reads what "%ld" reads, but clamps instead of misbehaving on overflow.
+  const long number = std::strtol(text, nullptr, 10);
+  releaseMemory(text);
+  return number;
+}
+
+BitMap* buildBitMap(std::uint32_t bitCount, const int* flags) {
+  const auto size = static_cast<std::uint32_t>((std::uint64_t{bitCount} + kBitsPerByte - 1) / kBitsPerByte);
+  auto* bytes = static_cast<std::uint8_t*>(checkedAlloc(size));
+  if (size > 0)
+    std::memset(bytes, 0, size);
+  for (std::uint32_t i = 0; flags != nullptr && i < bitCount; ++i)
+    if (flags[i] != 0)
+      bytes[i / kBitsPerByte] |= static_cast<std::uint8_t>(kFirstBitMask >> (i % kBitsPerByte));
+  auto* map = static_cast<BitMap*>(checkedAlloc(sizeof(BitMap)));
+  map->size = size;
+  map->bytes = bytes;
+  return map;
+}
+
+int bitMapBit(std::uint32_t index, const BitMap* map) {
+  if (map == nullptr || map->bytes == nullptr)
+    return 0;
+  if (std::uint64_t{index} >= std::uint64_t{map->size} * kBitsPerByte)
+    return 0;
+  return (map->bytes[index / kBitsPerByte] & (kFirstBitMask >> (index % kBitsPerByte))) != 0 ? 1 : 0;
+}
+
+void releaseBitMap(BitMap* map) {
+  if (map == nullptr)
+    return;
+  releaseMemory(map->bytes);
+  releaseMemory(map);
+}
+
+}  // namespace ferret
