@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,11 +83,13 @@ TEST(OutOfMemoryDeathTest, CheckedAllocEndsWithStatus255) {
 }
 
 TEST(OutOfMemoryDeathTest, OperatorNewEndsTheSameWay) {
+  // AddressSanitizer's operator new reports exhaustion itself instead of
+  // calling the new handler, so exercise the installed handler directly there.
 #if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer's operator new reports exhaustion itself and never calls
-  // the new handler; the plain build of the test command runs this test.
-  GTEST_SKIP() << "operator new is the sanitizer's";
-#endif
+  std::new_handler handler = std::get_new_handler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EXIT(handler(), ::testing::ExitedWithCode(255), "Fatal Error: Out of memory!\nExiting program...");
+#else
   EXPECT_EXIT(
       {
         std::vector<char> huge;
@@ -94,6 +97,7 @@ TEST(OutOfMemoryDeathTest, OperatorNewEndsTheSameWay) {
         std::abort();  // not reached
       },
       ::testing::ExitedWithCode(255), "Fatal Error: Out of memory!");
+#endif
 }
 
 }  // namespace
