@@ -1,0 +1,52 @@
+#pragma once
+// The arithmetic of framed messages in the two communication buffers, with no
+// I/O.
+//
+//   requestBuffer  (3000 bytes):  [0, 25) transport header, [25, 25 + body)
+//                                 body of at most 3000 - 25 bytes
+//   responseBuffer (30000 bytes): [0, 25) transport header, [25, 25 + length)
+//                                 body of at most 30000 - 25 bytes
+//
+// A response is found on the byte stream by its first length digit, '0';
+// bytes before it are dropped. Its body is read in blocks of 512 bytes; a
+// length of 0, or above the accepted maximum or the room after the header,
+// fails the exchange.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/settings.h"
+#include "session/transport_header.h"
+
+namespace ferret {
+
+/// Size of one block of the receive loop (and of one progress step).
+inline constexpr std::int32_t kReceiveBlockSize = 512;
+/// Room for a request body behind the header: the encoders' starting SpaceLeft.
+inline constexpr std::int32_t kRequestBodyCapacity =
+    static_cast<std::int32_t>(kRequestBufferSize) - kTransportHeaderSize;
+/// Room for a response body behind the header.
+inline constexpr std::int32_t kResponseBodyCapacity =
+    static_cast<std::int32_t>(kResponseBufferSize) - kTransportHeaderSize;
+/// The byte that starts every header: the first of ten length digits.
+inline constexpr std::uint8_t kHeaderStartByte = '0';
+
+/// Number of 512-byte blocks of a body of length bytes (rounded up).
+constexpr std::int32_t blockCount(std::int32_t length) {
+  return length <= 0 ? 0 : (length - 1) / kReceiveBlockSize + 1;
+}
+
+/// True when a body of length bytes cannot be accepted: above maximum or above
+/// the room after the header.
+constexpr bool responseTooLarge(std::int32_t length, std::int32_t maximum) {
+  return length > maximum || length > kResponseBodyCapacity;
+}
+
+/// The steps a transfer of chunks messages of blocks blocks each takes, as the
+/// progress display's 16-bit count; kept positive for documents too large for it.
+constexpr std::int16_t progressSteps(std::int32_t chunks, std::int32_t blocks) {
+  const std::int64_t steps = static_cast<std::int64_t>(chunks) * blocks;
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(steps, 1, INT16_MAX));
+}
+
+}  // namespace ferret

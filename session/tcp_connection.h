@@ -1,0 +1,83 @@
+#pragma once
+// The one TCP connection to a server, over POSIX sockets.
+//
+// The descriptor is non-blocking; every wait (establishment, received data,
+// room to send) is a poll bounded by networkWaitLimit(), so no call blocks
+// longer than the limit. Received bytes are taken from the socket in large
+// reads into an input buffer of kConnectionInputBufferSize bytes and handed out
+// from there, so the receive loop's small reads cost no system calls.
+//
+// The connection knows only bytes: framing and messages are the caller's.
+//
+// status(), set when a wait ends:
+//    0 ready (the wait succeeded)
+//    1 closed by the server (end of stream, nothing buffered)
+//   -1 failed: refused, reset, timed out, unresolvable, or not connected;
+//      errorText() describes it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ferret {
+
+inline constexpr std::size_t kConnectionInputBufferSize = 32768;
+
+/// Connection status values.
+inline constexpr std::int16_t kConnectionReady = 0;
+inline constexpr std::int16_t kConnectionClosed = 1;
+inline constexpr std::int16_t kConnectionFailed = -1;
+
+/// A TCP connection with bounded waits and buffered input.
+class TcpConnection {
+ public:
+  TcpConnection() = default;
+  TcpConnection(const TcpConnection&) = delete;
+  TcpConnection& operator=(const TcpConnection&) = delete;
+  ~TcpConnection();
+
+  /// True while a descriptor is open.
+  bool isActive() const { return descriptor_ >= 0; }
+
+  /// Closes the descriptor (if any) and drops buffered input.
+  void close();
+
+  /// Resolves host (name, dotted IPv4 or IPv6 address) and connects to port,
+  /// trying each address in turn, all within one wait limit. True when
+  /// established (status 0); false with status -1 and an error text otherwise.
+  bool connect(const char* host, long port);
+
+  /// Waits until at least one received byte is ready. True when so (status 0);
+  /// false with status 1 when the server closed the stream, -1 on an error or
+  /// when the limit passed ("Connection timed out").
+  bool waitInput();
+
+  /// Sends all size bytes, waiting for room within the limit. Returns the
+  /// number of bytes accepted: size, or less when the connection failed.
+  std::size_t write(const std::uint8_t* bytes, std::size_t size);
+
+  /// Takes one received byte that has arrived; -1 when none is ready.
+  int readByte();
+
+  /// Takes up to size received bytes that have arrived; returns the count
+  /// (0 when none is ready). Never waits.
+  std::size_t read(std::uint8_t* destination, std::size_t size);
+
+  std::int16_t status() const { return status_; }
+  const std::string& errorText() const { return errorText_; }
+
+ private:
+  bool fail(const std::string& text);
+  bool fillInput();
+
+  int descriptor_ = -1;
+  std::int16_t status_ = kConnectionFailed;
+  std::string errorText_ = "Not an active socket";
+  bool endOfStream_ = false;
+  std::size_t inputBegin_ = 0;
+  std::size_t inputEnd_ = 0;
+  std::array<std::uint8_t, kConnectionInputBufferSize> input_{};
+};
+
+}  // namespace ferret

@@ -1,0 +1,141 @@
+#include "tests/session/fake_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ferret::testing {
+namespace {
+
+constexpr int kScriptWaitMilliseconds = 5000;
+constexpr int kAcceptPollMilliseconds = 20;
+
+bool waitReadable(int fd, int milliseconds) {
+  pollfd entry{fd, POLLIN, 0};
+  return ::poll(&entry, 1, milliseconds) > 0;
+}
+
+}  // namespace
+
+bool FakeConnection::readExactly(char* destination, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    if (!waitReadable(descriptor_, kScriptWaitMilliseconds))
+      return false;
+    const ssize_t n = ::recv(descriptor_, destination + got, size - got, 0);
+    if (n <= 0)
+      return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::optional<std::string> FakeConnection::readMessage() {
+  std::string message(25, '\0');
+  if (!readExactly(message.data(), 25))
+    return std::nullopt;
+  const long length = std::strtol(message.substr(0, 10).c_str(), nullptr, 10);
+  message.resize(25 + static_cast<std::size_t>(length));
+  if (length > 0 && !readExactly(message.data() + 25, static_cast<std::size_t>(length)))
+    return std::nullopt;
+  record_(message);
+  return message;
+}
+
+void FakeConnection::send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(descriptor_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0)
+      return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+void FakeConnection::halfClose() {
+  ::shutdown(descriptor_, SHUT_WR);
+}
+
+void FakeConnection::waitForClientClose() {
+  char scratch[4096];
+  while (waitReadable(descriptor_, kScriptWaitMilliseconds) && ::recv(descriptor_, scratch, sizeof scratch, 0) > 0) {
+  }
+}
+
+FakeServer::FakeServer(std::vector<ConnectionScript> scripts) : scripts_(std::move(scripts)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    throw std::runtime_error("fake server cannot listen");
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+FakeServer::~FakeServer() {
+  stopping_ = true;
+  thread_.join();
+  ::close(listener_);
+}
+
+void FakeServer::serve() {
+  while (!stopping_) {
+    if (!waitReadable(listener_, kAcceptPollMilliseconds))
+      continue;
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+      continue;
+    const int index = accepted_++;
+    if (index < static_cast<int>(scripts_.size()))
+      runScript(static_cast<std::size_t>(index), fd);
+    ::close(fd);
+  }
+}
+
+void FakeServer::runScript(std::size_t index, int fd) {
+  {
+    std::lock_guard lock(mutex_);
+    received_.resize(index + 1);
+  }
+  FakeConnection connection(fd, [this, index](const std::string& message) {
+    std::lock_guard lock(mutex_);
+    received_[index].push_back(message);
+  });
+  scripts_[index](connection);
+  std::lock_guard lock(mutex_);
+  ++finished_;
+  scriptFinished_.notify_all();
+}
+
+void FakeServer::waitUntilDone() {
+  std::unique_lock lock(mutex_);
+  scriptFinished_.wait_for(lock, std::chrono::milliseconds(kScriptWaitMilliseconds),
+                           [this] { return finished_ >= static_cast<int>(scripts_.size()); });
+}
+
+std::vector<std::vector<std::string>> FakeServer::received() {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+std::string headerFor(long length) {
+  char header[32];
+  std::snprintf(header, sizeof header, "%010ldz2wais        0", length);
+  return std::string(header, 25);
+}
+
+std::string framed(const std::string& body) {
+  return headerFor(static_cast<long>(body.size())) + body;
+}
+
+}  // namespace ferret::testing
