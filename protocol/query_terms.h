@@ -16,6 +16,12 @@
 //                                    chunk types 1-3, c = wb, wl or wp;
 //                                    starts and ends of 1 and 2 as "%ld" text
 // and after the second and every later reference the operator o.
+//
+// Decoding: an attribute text is split at every single blank and must give
+// exactly six codes of at most 2 characters; the value field's tag is not
+// checked. documentReferencesFromTerms accepts only the shapes above (it
+// compares kinds, first codes and operators) and refuses the whole list
+// otherwise, as it does a numeric position outside 32 bits.
 
 #include <cstdint>
 
@@ -33,6 +39,23 @@ enum QueryTermKind : std::int32_t {
 
 inline constexpr int kAttributeCodeCount = 6;
 inline constexpr int kAttributeTextCapacity = 18;  // six codes, five blanks, terminator
+inline constexpr int kAttributeCodeLength = 2;
+
+// Attribute codes: the element compared (first code), the relation (second),
+// and four "ig" that fill the rest.
+inline constexpr const char* kDocumentIdCode = "un";
+inline constexpr const char* kDocumentTypeCode = "wt";
+inline constexpr const char* kByteRangeCode = "wb";
+inline constexpr const char* kLineRangeCode = "wl";
+inline constexpr const char* kMarkerRangeCode = "wp";
+inline constexpr const char* kEqualRelation = "re";
+inline constexpr const char* kRangeStartRelation = "ro";
+inline constexpr const char* kRangeEndRelation = "rl";
+inline constexpr const char* kIgnoredCode = "ig";
+
+// Operators: both operands must hold ("a"), either may hold ("o").
+inline constexpr const char* kAndOperator = "a";
+inline constexpr const char* kOrOperator = "o";
 
 /// One term of a query.
 struct QueryTerm {
@@ -53,7 +76,9 @@ int queryTermSize(const QueryTerm* term);
 std::uint8_t* encodeQueryTerm(const QueryTerm* term, std::uint8_t* position, SpaceLeft& spaceLeft);
 const std::uint8_t* decodeQueryTerm(QueryTerm*& term, const std::uint8_t* position, const std::uint8_t* end);
 
-/// A new AnyBuffer holding the encoded terms; null for a null list.
+/// A new AnyBuffer holding the encoded terms; null for a null list. Its size
+/// is what was written, which is less than the sizes computed when a code is
+/// shorter than two characters.
 AnyBuffer* encodeQuery(QueryTerm* const* terms);
 /// A new null-terminated term list, or null when a term fails to decode.
 QueryTerm** decodeQuery(const AnyBuffer* query);

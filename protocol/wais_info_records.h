@@ -13,6 +13,11 @@
 //   109 end (numbers for 1 and 2, any for 3). Fields 100/108/109 are read by
 //   position.
 //
+// Decoders read within [position, end) and give every nested decoder the end
+// of the compound field around it, never the end of the message; a text sent
+// twice keeps the later one. On failure the result is null and nothing that
+// was decoded is left allocated.
+//
 // Build operations take ownership of what they are given.
 
 #include <cstdint>

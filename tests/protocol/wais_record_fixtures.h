@@ -55,8 +55,8 @@ inline Bytes bytesOf(const AnyBuffer* any) {
 
 /// The plain values of a DocumentReference, to build one and to compare with.
 struct ReferenceValues {
-  Bytes id;
-  std::optional<std::string> type;
+  Bytes id = {};
+  std::optional<std::string> type = std::nullopt;
   std::int32_t chunkType = kWholeDocument;
   std::int32_t start = 0;
   std::int32_t end = 0;
