@@ -1,0 +1,63 @@
+// One document found by a search: the header the result list is made from.
+// Its fields are one table (tag, slot) that the encoder writes in order and
+// the decoder fills in any order; see field_table.h.
+#include <array>
+
+#include "protocol/field_table.h"
+#include "protocol/record_allocation.h"
+#include "protocol/result_records.h"
+#include "protocol/wais_tags.h"
+
+namespace ferret {
+
+namespace {
+
+std::array<TaggedField, 11> fieldsOf(DocumentHeader& header) {
+  return {{
+      {tags::kDocumentId, &header.documentId},
+      {tags::kNumber117, &header.number117},
+      {tags::kScore, &header.score},
+      {tags::kNumber119, &header.number119},
+      {tags::kDocumentLength, &header.documentLength},
+      {tags::kNumber131, &header.number131},
+      {tags::kTypeList, TypeListSlot{&header.types}},
+      {tags::kText121, &header.text121},
+      {tags::kText122, &header.text122},
+      {tags::kHeadline, &header.headline},
+      {tags::kText124, &header.text124},
+  }};
+}
+
+}  // namespace
+
+DocumentHeader* buildDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
+                                    std::int32_t number119, std::int32_t documentLength, std::int32_t number131,
+                                    char** types, char* text121, char* text122, char* headline, char* text124) {
+  return newRecord(DocumentHeader{documentId, number117, score, number119, documentLength, number131, types, text121,
+                                  text122, headline, text124});
+}
+
+void releaseDocumentHeader(DocumentHeader* header) {
+  if (header == nullptr)
+    return;
+  releaseFields(fieldsOf(*header));
+  releaseMemory(header);
+}
+
+std::uint8_t* encodeDocumentHeader(const DocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  if (header == nullptr)
+    return position;
+  DocumentHeader view = *header;  // the slot table needs a mutable record; nothing is written through it
+  return encodeCompoundRecord(tags::kDocumentHeader, kDocumentHeaderMaximum, fieldsOf(view), position, spaceLeft);
+}
+
+const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uint8_t* position,
+                                         const std::uint8_t* end) {
+  DocumentHeader value{};
+  position = decodeCompoundRecord(fieldsOf(value), position, end);
+  if (position != nullptr)
+    header = newRecord(value);
+  return position;
+}
+
+}  // namespace ferret

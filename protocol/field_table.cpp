@@ -1,0 +1,126 @@
+#include "protocol/field_table.h"
+
+#include <algorithm>
+
+#include "app/checked_memory.h"
+#include "protocol/type_list.h"
+
+namespace ferret {
+
+namespace {
+
+template <typename... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+void releaseText(char* text) {
+  releaseMemory(text);
+}
+
+// Decodes into a temporary and only then replaces the slot, so a failed
+// field leaves the earlier value in place for the caller's release.
+template <typename T, typename Decode, typename Release>
+const std::uint8_t* replaceDecoded(T*& slot, Decode decode, Release release, const std::uint8_t* position,
+                                   const std::uint8_t* end) {
+  T* value = nullptr;
+  position = decode(value, position, end);
+  if (position != nullptr) {
+    release(slot);
+    slot = value;
+  }
+  return position;
+}
+
+void presetSlot(const FieldSlot& slot) {
+  std::visit(Overloaded{[](std::int32_t* number) { *number = kAbsentNumber; }, [](char** text) { *text = nullptr; },
+                        [](AnyBuffer** any) { *any = nullptr; }, [](TypeListSlot types) { *types.list = nullptr; }},
+             slot);
+}
+
+void releaseSlot(const FieldSlot& slot) {
+  std::visit(
+      Overloaded{[](std::int32_t*) {}, [](char** text) { releaseText(*text); },
+                 [](AnyBuffer** any) { releaseAny(*any); }, [](TypeListSlot types) { releaseTypeList(*types.list); }},
+      slot);
+  presetSlot(slot);
+}
+
+std::uint8_t* encodeSlot(const TaggedField& field, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  return std::visit(
+      Overloaded{[&](std::int32_t* number) { return encodeNumberField(*number, field.tag, position, spaceLeft); },
+                 [&](char** text) { return encodeStringField(*text, field.tag, position, spaceLeft); },
+                 [&](AnyBuffer** any) { return encodeAnyField(*any, field.tag, position, spaceLeft); },
+                 [&](TypeListSlot types) { return encodeTypeList(*types.list, position, spaceLeft); }},
+      field.slot);
+}
+
+const std::uint8_t* decodeSlot(const FieldSlot& slot, const std::uint8_t* position, const std::uint8_t* end) {
+  return std::visit(
+      Overloaded{[&](std::int32_t* number) { return decodeNumberField(*number, position, end); },
+                 [&](char** text) { return replaceDecoded(*text, decodeStringField, releaseText, position, end); },
+                 [&](AnyBuffer** any) { return replaceDecoded(*any, decodeAnyField, releaseAny, position, end); },
+                 [&](TypeListSlot types) {
+                   return replaceDecoded(*types.list, decodeTypeList, releaseTypeList, position, end);
+                 }},
+      slot);
+}
+
+}  // namespace
+
+void presetFields(FieldTable fields) {
+  for (const TaggedField& field : fields)
+    presetSlot(field.slot);
+}
+
+void releaseFields(FieldTable fields) {
+  for (const TaggedField& field : fields)
+    releaseSlot(field.slot);
+}
+
+std::uint8_t* encodeFields(FieldTable fields, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  for (const TaggedField& field : fields)
+    position = encodeSlot(field, position, spaceLeft);
+  return position;
+}
+
+const std::uint8_t* decodeFields(FieldTable fields, const std::uint8_t* position, const std::uint8_t* end) {
+  while (position != nullptr && position < end) {
+    const std::int32_t tag = peekTag(position, end);
+    const auto field = std::find_if(fields.begin(), fields.end(), [tag](const TaggedField& candidate) {
+      return tag >= 0 && candidate.tag == static_cast<std::uint32_t>(tag);
+    });
+    if (field == fields.end())
+      return nullptr;
+    position = decodeSlot(field->slot, position, end);
+  }
+  return position;
+}
+
+std::uint8_t* encodeCompoundRecord(std::uint32_t tag, std::uint32_t declaredMaximum, FieldTable fields,
+                                   std::uint8_t* position, SpaceLeft& spaceLeft) {
+  std::uint8_t* start = position;
+  int reserve = 0;
+  position = encodeFields(fields, reserveCompoundField(tag, declaredMaximum, start, spaceLeft, reserve), spaceLeft);
+  if (position == nullptr)
+    return nullptr;
+  return closeCompoundField(tag, static_cast<std::int32_t>(position - start), reserve, start, spaceLeft);
+}
+
+const std::uint8_t* decodeCompoundRecord(FieldTable fields, const std::uint8_t* position, const std::uint8_t* end) {
+  presetFields(fields);
+  std::uint32_t tag = 0;
+  std::uint32_t length = 0;
+  position = decodeFieldHeader(tag, length, position, end);
+  if (position == nullptr)
+    return nullptr;
+  // Nested fields are read against the record's own end.
+  position = decodeFields(fields, position, position + length);
+  if (position == nullptr)
+    releaseFields(fields);
+  return position;
+}
+
+}  // namespace ferret
