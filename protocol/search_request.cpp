@@ -1,0 +1,168 @@
+// The client's search: the set bounds, the database, the query type, and as
+// trailer either the SearchInfo of a question or the query of a retrieval.
+#include <array>
+#include <cstring>
+
+#include "app/checked_memory.h"
+#include "protocol/field_table.h"
+#include "protocol/record_allocation.h"
+#include "protocol/search_name_lists.h"
+#include "protocol/search_units.h"
+#include "protocol/text_list.h"
+#include "protocol/unit_envelope.h"
+#include "protocol/wais_tags.h"
+
+namespace ferret {
+
+namespace {
+
+constexpr int kSetNumberSize = 3;
+
+// The tagged part as it travels: the two name lists as joined texts.
+struct SearchRequestFields {
+  char* resultSetName;
+  char* databaseNames;
+  char* queryType;
+  char* elementSetNames;
+  AnyBuffer* referenceId;
+};
+
+std::array<TaggedField, 5> fieldsOf(SearchRequestFields& wire) {
+  return {{
+      {tags::kResultSetName, &wire.resultSetName},
+      {tags::kDatabaseNames, &wire.databaseNames},
+      {tags::kQueryType, &wire.queryType},
+      {tags::kElementSetNames, &wire.elementSetNames},
+      {tags::kReferenceId, &wire.referenceId},
+  }};
+}
+
+bool isRetrievalQuery(const char* queryType) {
+  return queryType != nullptr && std::strcmp(queryType, kRetrievalQueryType) == 0;
+}
+
+char* textOf(std::optional<std::string>& joined) {
+  return joined ? joined->data() : nullptr;
+}
+
+std::uint8_t* encodeFixedPart(const SearchRequest& request, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  position = encodeFixedInt(request.smallSetUpperBound, kSetNumberSize, position, spaceLeft);
+  position = encodeFixedInt(request.largeSetLowerBound, kSetNumberSize, position, spaceLeft);
+  position = encodeFixedInt(request.mediumSetPresentNumber, kSetNumberSize, position, spaceLeft);
+  return encodeBoolean(request.replaceIndicator, position, spaceLeft);
+}
+
+std::uint8_t* encodeTaggedPart(const SearchRequest& request, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  std::optional<std::string> databaseNames = joinDatabaseNames(request.databaseNames);
+  std::optional<std::string> elementSetNames = joinElementSetNames(request.elementSetNames);
+  SearchRequestFields wire{request.resultSetName, textOf(databaseNames), request.queryType, textOf(elementSetNames),
+                           request.referenceId};
+  return encodeFields(fieldsOf(wire), position, spaceLeft);
+}
+
+std::uint8_t* encodeTrailer(const SearchRequest& request, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  if (request.userInformation == nullptr)
+    return position;
+  if (isRetrievalQuery(request.queryType))
+    return encodeAnyField(static_cast<const AnyBuffer*>(request.userInformation), tags::kQuery, position, spaceLeft);
+  return encodeSearchInfo(static_cast<const SearchInfo*>(request.userInformation), position, spaceLeft);
+}
+
+const std::uint8_t* decodeFixedPart(SearchRequest& request, const std::uint8_t* position, const std::uint8_t* end) {
+  int replace = 0;
+  position = decodeFixedInt(request.smallSetUpperBound, kSetNumberSize, position, end);
+  position = decodeFixedInt(request.largeSetLowerBound, kSetNumberSize, position, end);
+  position = decodeFixedInt(request.mediumSetPresentNumber, kSetNumberSize, position, end);
+  position = decodeBoolean(replace, position, end);
+  request.replaceIndicator = static_cast<std::int16_t>(replace);
+  return position;
+}
+
+// The trailer is the one the query type names; a message that ends after the
+// counted part has none.
+const std::uint8_t* decodeTrailer(void*& userInformation, const char* queryType, const std::uint8_t* position,
+                                  const std::uint8_t* end) {
+  if (position == end)
+    return position;
+  const bool retrieval = isRetrievalQuery(queryType);
+  if (peekTag(position, end) != static_cast<std::int32_t>(retrieval ? tags::kQuery : tags::kWaisInformation))
+    return nullptr;
+  if (retrieval) {
+    AnyBuffer* query = nullptr;
+    position = decodeAnyField(query, position, end);
+    userInformation = query;
+    return position;
+  }
+  SearchInfo* info = nullptr;
+  position = decodeSearchInfo(info, position, end);
+  userInformation = info;
+  return position;
+}
+
+}  // namespace
+
+SearchRequest* buildSearchRequest(std::int32_t smallSetUpperBound, std::int32_t largeSetLowerBound,
+                                  std::int32_t mediumSetPresentNumber, std::int16_t replaceIndicator,
+                                  const char* resultSetName, const char* const* databaseNames, const char* queryType,
+                                  const char* const* elementSetNames, const AnyBuffer* referenceId,
+                                  void* userInformation) {
+  return newRecord(SearchRequest{kSearchRequestPdu, smallSetUpperBound, largeSetLowerBound, mediumSetPresentNumber,
+                                 replaceIndicator, duplicateString(resultSetName), copyTextList(databaseNames),
+                                 duplicateString(queryType), copyTextList(elementSetNames), copyAny(referenceId),
+                                 userInformation});
+}
+
+void releaseSearchRequest(SearchRequest* request) {
+  if (request == nullptr)
+    return;
+  releaseMemory(request->resultSetName);
+  releaseTextList(request->databaseNames);
+  releaseMemory(request->queryType);
+  releaseTextList(request->elementSetNames);
+  releaseAny(request->referenceId);
+  releaseMemory(request);
+}
+
+std::uint8_t* encodeSearchRequest(const SearchRequest* request, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  if (request == nullptr)
+    return nullptr;
+  std::uint8_t* start = position;
+  position = beginUnit(request->pduType, start, spaceLeft);
+  position = encodeFixedPart(*request, position, spaceLeft);
+  position = encodeTaggedPart(*request, position, spaceLeft);
+  position = finishUnit(start, position, spaceLeft);
+  if (position == nullptr)
+    return nullptr;
+  return encodeTrailer(*request, position, spaceLeft);
+}
+
+const std::uint8_t* decodeSearchRequest(SearchRequest*& request, const std::uint8_t* position,
+                                        const std::uint8_t* end) {
+  SearchRequest value{};
+  SearchRequestFields wire{};
+  const auto fields = fieldsOf(wire);
+  presetFields(fields);
+  std::int32_t pduType = 0;
+  const std::uint8_t* countedEnd = nullptr;
+  position = openUnit(pduType, countedEnd, position, end);
+  position = decodeFixedPart(value, position, countedEnd);
+  position = decodeFields(fields, position, countedEnd);
+  if (position != nullptr)
+    position = decodeTrailer(value.userInformation, wire.queryType, position, end);
+  if (position == nullptr) {
+    releaseFields(fields);
+    return nullptr;
+  }
+  value.pduType = kSearchRequestPdu;
+  value.resultSetName = wire.resultSetName;
+  value.databaseNames = splitDatabaseNames(wire.databaseNames);
+  value.queryType = wire.queryType;
+  value.elementSetNames = splitElementSetNames(wire.elementSetNames);
+  value.referenceId = wire.referenceId;
+  releaseMemory(wire.databaseNames);
+  releaseMemory(wire.elementSetNames);
+  request = newRecord(value);
+  return position;
+}
+
+}  // namespace ferret
