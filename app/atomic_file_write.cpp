@@ -1,0 +1,93 @@
+#include "app/atomic_file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ferret {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kPermissionBits = 07777;
+
+// The file that really gets replaced: the target of a symbolic link, else path.
+std::string resolveTarget(const char* path) {
+  struct stat info {};
+  if (::lstat(path, &info) != 0 || !S_ISLNK(info.st_mode))
+    return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path, resolved) == nullptr)
+    return path;  // a dangling link: rename replaces the link itself
+  return resolved;
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Permission bits for the new file; false when the old one may not be written.
+bool permissionsFor(const std::string& target, mode_t& mode) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) {
+    mode = kNewFileMode & ~currentUmask();
+    return true;
+  }
+  if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)
+    return false;
+  mode = info.st_mode & kPermissionBits;
+  return true;
+}
+
+std::string temporaryTemplate(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return directory + "." + name + ".XXXXXX";
+}
+
+bool writeAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return false;
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+int writeFileAtomically(const char* path, std::string_view contents) {
+  if (path == nullptr || *path == '\0')
+    return -1;
+  const std::string target = resolveTarget(path);
+  mode_t mode = 0;
+  if (!permissionsFor(target, mode))
+    return -1;
+  std::string name = temporaryTemplate(target);
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  const int fd = ::mkstemp(buffer.data());
+  if (fd < 0)
+    return -1;
+  name = buffer.data();
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
+  if (!ok)
+    ::unlink(name.c_str());
+  return ok ? 0 : -1;
+}
+
+}  // namespace ferret

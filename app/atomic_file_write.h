@@ -1,0 +1,21 @@
+#pragma once
+// Replacing a file's contents without ever leaving it half written.
+//
+// The new contents go to a hidden temporary file in the same directory
+// (".<name>.XXXXXX"), which is flushed to disk and then renamed over the old
+// file in one step. When anything fails on the way the temporary file is
+// removed and the old file, if there was one, is left exactly as it was.
+//
+// The new file gets the old file's permission bits, or 0666 less the umask
+// when there was none. A file that exists but may not be written is refused,
+// as opening it for writing would be. A symbolic link is followed: the file
+// it points to is replaced, the link stays.
+
+#include <string_view>
+
+namespace ferret {
+
+/// Replaces (or creates) the file at path with contents; 0 on success, -1 on failure.
+int writeFileAtomically(const char* path, std::string_view contents);
+
+}  // namespace ferret

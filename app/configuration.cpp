@@ -1,0 +1,87 @@
+#include "app/configuration.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/checked_memory.h"
+#include "app/settings.h"
+#include "app/text_file_reader.h"
+
+namespace ferret {
+namespace {
+
+struct ConfigurationKey {
+  std::string_view key;
+  char* setting;
+  std::size_t capacity;
+};
+
+const ConfigurationKey kKeys[] = {
+    {"commonsourcedir", commonSourceDir, kDirectorySettingCapacity},
+    {"localsourcedir", localSourceDir, kDirectorySettingCapacity},
+    {"spoolfile", spoolPath, kPathSettingCapacity},
+};
+
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool startsWithIgnoringCase(std::string_view line, std::string_view key) {
+  return line.size() >= key.size() &&
+         std::equal(key.begin(), key.end(), line.begin(),
+                    [](char k, char l) { return k == lowerAscii(l); });
+}
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The value of a line: from its first space on, white space skipped.
+std::optional<std::string> lineValue(std::string_view line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos)
+    return std::nullopt;
+  std::string_view value = line.substr(space);
+  while (!value.empty() && isWhiteSpace(value.front()))
+    value.remove_prefix(1);
+  std::string result(value);
+  std::replace(result.begin(), result.end(), '\\', '/');
+  return result;
+}
+
+void storeSetting(const ConfigurationKey& key, const std::string& value) {
+  key.setting[0] = '\0';
+  appendBounded(key.setting, value.c_str(), value.size(), key.capacity);
+}
+
+}  // namespace
+
+void applyConfigurationLine(const char* text) {
+  if (text == nullptr || text[0] == '#')
+    return;
+  std::string withoutLineFeed(text);
+  const std::size_t lineFeed = withoutLineFeed.find('\n');
+  if (lineFeed != std::string::npos)
+    withoutLineFeed.erase(lineFeed, 1);
+  for (const ConfigurationKey& key : kKeys) {
+    if (!startsWithIgnoringCase(withoutLineFeed, key.key))
+      continue;
+    if (std::optional<std::string> value = lineValue(withoutLineFeed))
+      storeSetting(key, *value);
+    return;
+  }
+}
+
+int readConfigurationFile(const char* path) {
+  FileHandle file = openForReading(path);
+  if (!file)
+    return -1;
+  TextFileReader reader(file.get());
+  while (std::optional<std::string> line = reader.readLine(kConfigurationLineLimit))
+    applyConfigurationLine(std::string(lineText(*line)).c_str());
+  return 0;
+}
+
+}  // namespace ferret

@@ -1,0 +1,89 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/checked_memory.h"
+#include "app/configuration.h"
+#include "app/error_box.h"
+#include "app/settings.h"
+#include "sources/source_catalogue.h"
+#include "sources/type_table.h"
+
+namespace ferret {
+namespace {
+
+void setText(char* setting, std::size_t capacity, const std::string& value) {
+  setting[0] = '\0';
+  appendBounded(setting, value.c_str(), value.size(), capacity);
+}
+
+// $HOME/.ferret/sources/, or "./" when HOME gives nothing that fits.
+std::string defaultLocalSourceDir() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0')
+    return kFallbackLocalSourceDir;
+  std::string directory = home;
+  while (!directory.empty() && directory.back() == '/')
+    directory.pop_back();  // "/home/me/" must not give "//.ferret"
+  directory += kLocalSourceSubdirectory;
+  if (directory.size() >= kDirectorySettingCapacity)
+    return kFallbackLocalSourceDir;
+  return directory;
+}
+
+void* allocateFromHeap(std::size_t size) {
+  return std::malloc(size);
+}
+
+}  // namespace
+
+void setDefaultSettings() {
+  setText(commonSourceDir, kDirectorySettingCapacity, kDefaultCommonSourceDir);
+  setText(localSourceDir, kDirectorySettingCapacity, defaultLocalSourceDir());
+  setText(spoolPath, kPathSettingCapacity, std::string(kDefaultSpoolDirectory) + kSpoolFileName);
+  setSourcePattern(kCurrentDirectory);
+}
+
+void setSourcePattern(const char* directory) {
+  setText(sourcePattern, kPathSettingCapacity, std::string(directory == nullptr ? "" : directory) + kSourceWildcard);
+}
+
+void allocateCommunicationBuffers(BufferAllocator allocate) {
+  if (requestBuffer != nullptr && responseBuffer != nullptr)
+    return;
+  if (allocate == nullptr)
+    allocate = allocateFromHeap;
+  std::free(requestBuffer);
+  std::free(responseBuffer);
+  requestBuffer = static_cast<std::uint8_t*>(allocate(kRequestBufferSize));
+  responseBuffer = static_cast<std::uint8_t*>(allocate(kResponseBufferSize));
+  if (requestBuffer != nullptr && responseBuffer != nullptr)
+    return;
+  showErrorBox(kBufferFailureMessage);
+  std::exit(kFatalExitStatus);
+}
+
+int startUp(const std::function<void()>& startNetwork) {
+  setDefaultSettings();
+  loadTypeTable();
+  readConfigurationFile(kConfigurationFileName);
+  if (startNetwork)
+    startNetwork();
+  setSourcePattern(commonSourceDir);
+  scanSourceDirectory(true);
+  setSourcePattern(localSourceDir);
+  scanSourceDirectory(false);
+  allocateCommunicationBuffers();
+  return 0;
+}
+
+void shutDown(const std::function<void()>& closeConnection) {
+  if (closeConnection)
+    closeConnection();
+  std::remove(spoolPath);
+}
+
+}  // namespace ferret

@@ -1,0 +1,122 @@
+#include "sources/type_table.h"
+
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "app/checked_memory.h"
+#include "app/error_box.h"
+#include "app/settings.h"
+#include "app/text_file_reader.h"
+
+namespace ferret {
+
+std::vector<TypeEntry> typeTable;
+
+namespace {
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+void skipWhiteSpace(std::string_view& text) {
+  while (!text.empty() && isWhiteSpace(text.front()))
+    text.remove_prefix(1);
+}
+
+// A signed decimal number at the front of text, clamped to 16 bits.
+std::optional<std::int16_t> readFlag(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !isDigit(text.front()))
+    return std::nullopt;
+  long value = 0;
+  constexpr long kLimit = std::numeric_limits<std::int16_t>::max() + 1L;
+  for (; !text.empty() && isDigit(text.front()); text.remove_prefix(1))
+    if (value < kLimit)
+      value = value * 10 + (text.front() - '0');
+  value = negative ? -value : value;
+  if (value > std::numeric_limits<std::int16_t>::max())
+    value = std::numeric_limits<std::int16_t>::max();
+  if (value < std::numeric_limits<std::int16_t>::min())
+    value = std::numeric_limits<std::int16_t>::min();
+  return static_cast<std::int16_t>(value);
+}
+
+// A name and a number, the way "%s %d" reads them; no value when either is missing.
+std::optional<TypeEntry> parseTypeLine(std::string_view text) {
+  skipWhiteSpace(text);
+  std::size_t nameLength = 0;
+  while (nameLength < text.size() && !isWhiteSpace(text[nameLength]))
+    ++nameLength;
+  if (nameLength == 0)
+    return std::nullopt;
+  TypeEntry entry{std::string(text.substr(0, nameLength)), 0};
+  text.remove_prefix(nameLength);
+  skipWhiteSpace(text);
+  const std::optional<std::int16_t> flag = readFlag(text);
+  if (!flag)
+    return std::nullopt;
+  entry.isText = *flag;
+  return entry;
+}
+
+// The type table's path: sourcePattern with everything from its '*' on
+// replaced by the file name (the pattern holds "./*.src" at that moment).
+std::string typeTablePath() {
+  const std::string pattern(sourcePattern);
+  const std::size_t star = pattern.find('*');
+  return pattern.substr(0, star == std::string::npos ? pattern.size() : star) + kTypeTableFileName;
+}
+
+}  // namespace
+
+int readTypeTable(const char* path) {
+  FileHandle file = openForReading(path);
+  if (!file)
+    return -1;
+  TextFileReader reader(file.get());
+  std::vector<TypeEntry> entries;
+  while (std::optional<std::string> line = reader.readLine(kTypeLineLimit)) {
+    const std::string_view text = lineText(*line);
+    if (text.empty() || text.front() == '#' || text.front() == '\n')
+      continue;
+    if (std::optional<TypeEntry> entry = parseTypeLine(text))
+      entries.push_back(std::move(*entry));
+  }
+  typeTable = std::move(entries);
+  return 0;
+}
+
+void loadTypeTable() {
+  if (readTypeTable(typeTablePath().c_str()) == 0)
+    return;
+  showErrorBox(kTypeTableMissingMessage);
+  std::exit(kFatalExitStatus);
+}
+
+int findTypeIndex(const char* typeName) {
+  if (typeName == nullptr)
+    return 0;
+  const std::string_view name(typeName);
+  for (std::size_t i = 0; i < typeTable.size(); ++i)
+    if (typeTable[i].name == name)
+      return static_cast<int>(i);
+  return 0;
+}
+
+std::int16_t typeTextFlag(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= typeTable.size())
+    return 0;
+  return typeTable[static_cast<std::size_t>(index)].isText;
+}
+
+}  // namespace ferret
