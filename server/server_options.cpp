@@ -1,0 +1,120 @@
+#include "server/server_options.h"
+
+#include <charconv>
+
+namespace ferret {
+namespace {
+
+template <typename Number>
+bool parseNumber(std::string_view text, Number& value) {
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && failure == std::errc() && end == text.data() + text.size();
+}
+
+bool parseDatabase(std::string_view text, DatabaseOption& database) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0 || equals + 1 == text.size())
+    return false;
+  database.name = std::string(text.substr(0, equals));
+  database.directory = std::string(text.substr(equals + 1));
+  return true;
+}
+
+bool nameTaken(const ServerOptions& options, const std::string& name) {
+  for (const DatabaseOption& database : options.databases)
+    if (database.name == name)
+      return true;
+  return false;
+}
+
+/// Applies one option with its value; false with error set when it is bad.
+bool applyOption(std::string_view name, std::string_view value, ServerOptions& options, std::string& error) {
+  if (name == "--listen") {
+    if (parseListenAddress(value, options.host, options.port))
+      return true;
+    error = "bad --listen address: " + std::string(value);
+  } else if (name == "--database") {
+    DatabaseOption database;
+    if (!parseDatabase(value, database)) {
+      error = "bad --database, expected NAME=DIR: " + std::string(value);
+    } else if (nameTaken(options, database.name)) {
+      error = "database named twice: " + database.name;
+    } else {
+      options.databases.push_back(std::move(database));
+      return true;
+    }
+  } else if (name == "--fault") {
+    if (const auto fault = parseFaultMode(value)) {
+      options.fault = *fault;
+      return true;
+    }
+    error = "bad --fault mode: " + std::string(value);
+  } else if (name == "--idle-timeout") {
+    int seconds = 0;
+    if (parseNumber(value, seconds) && seconds >= 0 && seconds <= kMaxIdleTimeoutSeconds) {
+      options.idleTimeoutSeconds = seconds;
+      return true;
+    }
+    error = "bad --idle-timeout: " + std::string(value);
+  } else if (name == "--record") {
+    if (!value.empty()) {
+      options.recordDirectory = std::string(value);
+      return true;
+    }
+    error = "bad --record directory";
+  } else {
+    error = "unknown option: " + std::string(name);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parseListenAddress(std::string_view text, std::string& host, std::uint16_t& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0)
+    return false;
+  std::string_view hostPart = text.substr(0, colon);
+  if (hostPart.front() == '[') {
+    if (hostPart.size() < 3 || hostPart.back() != ']')
+      return false;
+    hostPart = hostPart.substr(1, hostPart.size() - 2);
+  } else if (hostPart.find(':') != std::string_view::npos) {
+    return false;  // an IPv6 address needs brackets
+  }
+  if (!parseNumber(text.substr(colon + 1), port))
+    return false;
+  host = std::string(hostPart);
+  return true;
+}
+
+std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arguments, std::string& error) {
+  ServerOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view name = arguments[i];
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      return options;
+    }
+    std::string_view value;
+    if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string_view::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      error = name.rfind("--", 0) == 0 ? "missing value for " + std::string(name)
+                                       : "unexpected argument: " + std::string(name);
+      return std::nullopt;
+    }
+    if (!applyOption(name, value, options, error))
+      return std::nullopt;
+  }
+  if (options.databases.empty()) {
+    error = "no --database given";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace ferret

@@ -1,0 +1,61 @@
+#pragma once
+// The command line of ferret-server.
+//
+//   ferret-server [--listen HOST:PORT] [--database NAME=DIR]...
+//                 [--fault MODE[:COUNT]] [--idle-timeout SECONDS]
+//                 [--record DIR] [--help]
+//
+// Every option also takes the form --option=VALUE. At least one database is
+// required; names must be unique and non-empty. HOST may be a name, an IPv4
+// address or an IPv6 address in brackets ([::1]:210); PORT 0 lets the system
+// choose. --idle-timeout 0 disables the timeout.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/fault_mode.h"
+
+namespace ferret {
+
+inline constexpr std::string_view kDefaultListenHost = "127.0.0.1";
+inline constexpr std::uint16_t kDefaultListenPort = 210;
+inline constexpr int kDefaultIdleTimeoutSeconds = 300;
+inline constexpr int kMaxIdleTimeoutSeconds = 86400;
+
+/// The usage line printed for bad arguments and --help.
+inline constexpr std::string_view kServerUsage =
+    "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--fault MODE[:COUNT]] "
+    "[--idle-timeout SECONDS] [--record DIR] [--help]";
+
+/// Exit status for bad arguments.
+inline constexpr int kUsageExitStatus = 2;
+
+/// One --database NAME=DIR.
+struct DatabaseOption {
+  std::string name;
+  std::filesystem::path directory;
+};
+
+struct ServerOptions {
+  std::string host = std::string(kDefaultListenHost);
+  std::uint16_t port = kDefaultListenPort;
+  std::vector<DatabaseOption> databases;
+  FaultMode fault;
+  int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
+  std::optional<std::filesystem::path> recordDirectory;
+  bool help = false;
+};
+
+/// Parses the arguments after the program name; nullopt with error set when
+/// they are bad. --help stops the parse and needs nothing else.
+std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arguments, std::string& error);
+
+/// Splits HOST:PORT (HOST may be bracketed); false when it is not one.
+bool parseListenAddress(std::string_view text, std::string& host, std::uint16_t& port);
+
+}  // namespace ferret
