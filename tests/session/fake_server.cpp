@@ -84,6 +84,10 @@ FakeServer::FakeServer(std::vector<ConnectionScript> scripts) : scripts_(std::mo
 
 FakeServer::~FakeServer() {
   stopping_ = true;
+  // A script still waiting on its client ends at once.
+  const int active = activeDescriptor_.load();
+  if (active >= 0)
+    ::shutdown(active, SHUT_RDWR);
   thread_.join();
   ::close(listener_);
 }
@@ -96,8 +100,10 @@ void FakeServer::serve() {
     if (fd < 0)
       continue;
     const int index = accepted_++;
-    if (index < static_cast<int>(scripts_.size()))
+    activeDescriptor_ = fd;
+    if (index < static_cast<int>(scripts_.size()) && !stopping_)
       runScript(static_cast<std::size_t>(index), fd);
+    activeDescriptor_ = -1;
     ::close(fd);
   }
 }

@@ -71,6 +71,7 @@ class FakeServer {
   std::atomic<int> accepted_{0};
   int finished_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> activeDescriptor_{-1};
   std::thread thread_;
 };
 

@@ -1,0 +1,131 @@
+#include "session/message_exchange.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/error_box.h"
+#include "app/settings.h"
+#include "session/message_framing.h"
+#include "session/progress.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "session/transport_header.h"
+
+namespace ferret {
+namespace {
+
+constexpr std::int32_t kExchangeFailed = 0;
+
+// A wait that did not succeed ends the exchange; only a failure (not a close
+// by the server) is worth telling the user about.
+std::int32_t waitFailed(const TcpConnection& connection) {
+  if (connection.status() == kConnectionFailed)
+    showErrorBox(connection.errorText().c_str());
+  return kExchangeFailed;
+}
+
+bool skipToHeaderStart(TcpConnection& connection) {
+  for (;;) {
+    if (!connection.waitInput())
+      return false;
+    if (connection.readByte() == kHeaderStartByte) {
+      responseBuffer[0] = kHeaderStartByte;
+      return true;
+    }
+  }
+}
+
+bool readExactly(TcpConnection& connection, std::uint8_t* destination, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    if (!connection.waitInput())
+      return false;
+    got += connection.read(destination + got, size - got);
+  }
+  return true;
+}
+
+std::size_t nextReadSize(std::int32_t length, std::int32_t got) {
+  return static_cast<std::size_t>(std::min(kReceiveBlockSize, length - got));
+}
+
+std::int32_t drainOversized(TcpConnection& connection, std::int32_t length) {
+  showErrorBox(kResponseTooLargeMessage);
+  std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  std::int32_t dropped = 0;
+  for (std::int32_t block = 0; block < blockCount(length) && dropped < length; ++block) {
+    if (!connection.waitInput())
+      return waitFailed(connection);
+    dropped += static_cast<std::int32_t>(connection.read(body, nextReadSize(length, dropped)));
+  }
+  return kExchangeFailed;
+}
+
+std::int32_t receiveBody(TcpConnection& connection, std::int32_t length, std::int32_t chunks) {
+  std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  const std::int32_t blocks = blockCount(length);
+  std::int32_t got = 0;
+  for (std::int32_t block = 0; block < blocks; ++block) {
+    if (progressActive) {
+      showProgress(progressSteps(chunks, blocks));
+      if (transferAborted() == kTransferAbortRequested)
+        return kTransferAbortedResult;
+    }
+    if (!connection.waitInput())
+      return waitFailed(connection);
+    got += static_cast<std::int32_t>(connection.read(body + got, nextReadSize(length, got)));
+  }
+  while (got < length) {
+    if (!connection.waitInput())
+      return waitFailed(connection);
+    got += static_cast<std::int32_t>(connection.read(body + got, nextReadSize(length, got)));
+  }
+  return length > 0 ? length : kExchangeFailed;
+}
+
+}  // namespace
+
+std::int32_t sendAndReceive(std::int32_t bodyLength, std::int32_t maximum, std::int32_t chunks) {
+  if (bodyLength < 0 || bodyLength > kRequestBodyCapacity)
+    return kExchangeFailed;
+  writeTransportHeader(reinterpret_cast<char*>(requestBuffer), bodyLength, kClientMessageType,
+                       kClientServerName, kClientCompression, kClientEncoding, kClientHeaderVersion);
+  TcpConnection& connection = sessionConnection();
+  if (connection.status() == kConnectionFailed)
+    return kExchangeFailed;
+  const std::size_t messageSize = static_cast<std::size_t>(kTransportHeaderSize + bodyLength);
+  if (connection.write(requestBuffer, messageSize) < messageSize)
+    return kExchangeFailed;
+  if (!skipToHeaderStart(connection) ||
+      !readExactly(connection, responseBuffer + 1, kTransportHeaderSize - 1))
+    return waitFailed(connection);
+  const std::int32_t length = readTransportHeader(reinterpret_cast<const char*>(responseBuffer));
+  if (responseTooLarge(length, maximum))
+    return drainOversized(connection, length);
+  return receiveBody(connection, length, chunks);
+}
+
+int exchangeMessage(std::int32_t chunks) {
+  const std::int32_t length = pendingRequestLength;
+  std::int32_t result = sendAndReceive(length, maxResponseLength, chunks);
+  if (result == kExchangeFailed) {
+    // The reconnection runs its own initialization through requestBuffer;
+    // keep the waiting request so that the retry sends the very same bytes.
+    const std::size_t size = static_cast<std::size_t>(kTransportHeaderSize + std::max(length, 0));
+    std::vector<std::uint8_t> saved(requestBuffer, requestBuffer + std::min(size, kRequestBufferSize));
+    openConnection();
+    std::memcpy(requestBuffer, saved.data(), saved.size());
+    result = sendAndReceive(length, maxResponseLength, chunks);
+  }
+  if (result == kExchangeFailed) {
+    showErrorBox(kConnectionFailedMessage);
+    return -1;
+  }
+  if (result == kTransferAbortedResult)
+    return -1;
+  receivedResponseLength = result;
+  return 0;
+}
+
+}  // namespace ferret

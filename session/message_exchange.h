@@ -1,0 +1,37 @@
+#pragma once
+// Sending a request from requestBuffer and receiving its response into
+// responseBuffer over the session's connection, with one reconnection.
+//
+// A response is read as: bytes up to the first '0' dropped (the tail of an
+// earlier message); the 25-byte transport header; then the body in blocks of
+// 512 bytes, each block preceded by a progress step while progressActive is
+// set. Reads never go past the announced length, so nothing of a following
+// message is consumed and nothing is written past the buffer.
+
+#include <cstdint>
+
+namespace ferret {
+
+inline constexpr const char* kConnectionFailedMessage = "Connection Failed";
+inline constexpr const char* kResponseTooLargeMessage =
+    "Returned message is too large!\nI will try to empty it out\nof the buffers...";
+
+/// sendAndReceive's result when the user aborted the transfer.
+inline constexpr std::int32_t kTransferAbortedResult = -5;
+
+/// Sends the request of bodyLength bytes waiting at requestBuffer + 25 (the
+/// header is written here) and receives the response. Returns the response
+/// body length (above 0) on success, 0 on failure (a failed wait with status
+/// -1 shows the connection's error text), kTransferAbortedResult on an abort.
+/// A body above maximum or above the buffer's room is refused with
+/// kResponseTooLargeMessage and drained.
+std::int32_t sendAndReceive(std::int32_t bodyLength, std::int32_t maximum, std::int32_t chunks);
+
+/// Exchanges the request of pendingRequestLength bytes: on a failure,
+/// reconnects once (openConnection) and sends exactly the same bytes again.
+/// 0 when a response is in responseBuffer (its length in
+/// receivedResponseLength); -1 after a second failure ("Connection Failed")
+/// or an abort (no message). chunks: messages the whole operation expects.
+int exchangeMessage(std::int32_t chunks);
+
+}  // namespace ferret

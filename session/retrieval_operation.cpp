@@ -1,0 +1,127 @@
+#include "session/retrieval_operation.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/checked_memory.h"
+#include "app/error_box.h"
+#include "app/settings.h"
+#include "protocol/query_terms.h"
+#include "protocol/search_units.h"
+#include "session/document_chunks.h"
+#include "session/message_exchange.h"
+#include "session/message_framing.h"
+#include "session/progress.h"
+#include "session/search_operation.h"
+#include "session/session_state.h"
+#include "session/text_filters.h"
+
+namespace ferret {
+namespace {
+
+constexpr std::int32_t kSmallSetUpperBound = 10;
+constexpr std::int32_t kLargeSetLowerBound = 16;
+constexpr std::int32_t kMediumSetPresentNumber = 15;
+constexpr std::int16_t kReplaceIndicator = 1;
+constexpr const char* kRetrievalResultSetName = "FOO";
+constexpr const char* kElementSetNames[] = {" ", "Document Text", nullptr};
+constexpr std::uint8_t kRetrievalReferenceId = '3';
+
+const char* typeOrText(const char* type) {
+  return type != nullptr ? type : kTextDocumentType;
+}
+
+std::FILE* createSpoolFile(std::int16_t textFlag, const char* headline) {
+  std::FILE* file = std::fopen(spoolPath, textFlag ? "w" : "wb");
+  if (file == nullptr) {
+    const std::string message = std::string("Cannot create the spool file\n") + spoolPath + ":\n" +
+                                std::strerror(errno);
+    showErrorBox(message.c_str());
+    return nullptr;
+  }
+  if (textFlag)
+    std::fprintf(file, "Headline: %s\n", headline != nullptr ? headline : "");
+  return file;
+}
+
+// Decodes the chunk's answer and appends its text; -1 when it brought none.
+int storeChunk(std::FILE* file, const char* type) {
+  const std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  SearchResponse* response = nullptr;
+  int result = 0;
+  if (decodeSearchResponse(response, body, body + receivedResponseLength) == nullptr || response == nullptr ||
+      response->userInformation == nullptr || response->userInformation->texts == nullptr ||
+      response->userInformation->texts[0] == nullptr) {
+    showErrorBox(kNoTextReturnedMessage);
+    result = -1;
+  } else {
+    writeDocumentText(response->userInformation->texts[0], file, type);
+  }
+  releaseSearchResult(response);
+  return result;
+}
+
+}  // namespace
+
+std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLeft, const DocumentId* id,
+                                     std::int32_t from, std::int32_t to, const char* type, const char* database) {
+  DocumentReference* reference =
+      buildDocumentReference(copyAny(id), duplicateString(typeOrText(type)), kByteRange, from, to);
+  DocumentReference* references[] = {reference, nullptr};
+  AnyBuffer* query = buildRetrievalQuery(references);
+  releaseDocumentReference(reference);
+  std::uint8_t referenceByte = kRetrievalReferenceId;
+  const AnyBuffer referenceId{1, &referenceByte};
+  const char* databases[] = {database, nullptr};
+  SearchRequest* request = buildSearchRequest(kSmallSetUpperBound, kLargeSetLowerBound, kMediumSetPresentNumber,
+                                              kReplaceIndicator, kRetrievalResultSetName, databases,
+                                              kRetrievalQueryType, kElementSetNames, &referenceId, query);
+  std::uint8_t* end = encodeSearchRequest(request, position, spaceLeft);
+  releaseAny(query);
+  releaseSearchRequest(request);
+  return end;
+}
+
+void writeDocumentText(const DocumentText* text, std::FILE* file, const char* type) {
+  if (text == nullptr || text->documentText == nullptr || text->documentText->bytes == nullptr)
+    return;
+  const AnyBuffer& bytes = *text->documentText;
+  if (std::strcmp(typeOrText(type), kTextDocumentType) != 0) {
+    std::fwrite(bytes.bytes, 1, bytes.size, file);
+    return;
+  }
+  const std::string filtered = filterDocumentText(bytes.bytes, bytes.size);
+  std::fwrite(filtered.data(), 1, filtered.size(), file);
+}
+
+int retrieveDocument(const char* type, const DocumentId* id, std::int32_t size, const char* headline,
+                     std::int16_t textFlag) {
+  std::FILE* file = createSpoolFile(textFlag, headline);
+  if (file == nullptr)
+    return -1;
+  progressActive = 1;
+  const std::int32_t chunks = chunkCount(size);
+  int result = 0;
+  for (std::int32_t k = 0; k < chunks; ++k) {
+    const ChunkRange range = chunkRange(k, size);
+    SpaceLeft spaceLeft = kRequestBodyCapacity;
+    if (encodeRetrievalMessage(requestBuffer + kTransportHeaderSize, spaceLeft, id, range.from, range.to, type,
+                               sessionTarget.database) == nullptr) {
+      showErrorBox(kRequestTooLongMessage);
+      result = -1;
+      break;
+    }
+    pendingRequestLength = kRequestBodyCapacity - spaceLeft;
+    result = exchangeMessage(chunks);
+    if (result == -1)
+      break;
+    result = storeChunk(file, type);
+  }
+  if (progressActive)
+    showProgress(-1);
+  std::fclose(file);
+  return result;
+}
+
+}  // namespace ferret

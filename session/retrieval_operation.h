@@ -1,0 +1,47 @@
+#pragma once
+// Fetching one document into the spool file, in byte ranges of at most 27000
+// bytes (document_chunks.h): one SearchRequest of query type "1" per range,
+// whose query names the document, its type and the range (chunk type 1).
+//
+// Request values: small set upper bound 10, large set lower bound 16, medium
+// set present number 15, replace indicator 1, result set name "FOO", the
+// target database alone, element set names " " and "Document Text",
+// reference id the single byte '3'.
+//
+// The spool file (spoolPath) is rewritten from its first byte. A text
+// document (text flag set) starts with the line "Headline: <headline>\n". The
+// answer's first DocumentText is appended per chunk: for the type "TEXT"
+// through the TEXT filter (text_filters.h), for any other type byte for byte.
+// On Linux, text and binary files are written alike.
+
+#include <cstdint>
+#include <cstdio>
+
+#include "protocol/basic_encoding.h"
+#include "protocol/result_records.h"
+#include "protocol/wais_info_records.h"
+
+namespace ferret {
+
+inline constexpr const char* kRequestTooLongMessage = "Request too long";
+inline constexpr const char* kNoTextReturnedMessage = "No text was returned";
+
+/// Fetches the document named by id (type null: "TEXT") of size bytes into the
+/// spool file, driving the progress display. The caller must have opened the
+/// connection. 0 when the last chunk handled was fetched and written; -1 when
+/// the spool file cannot be created (reported with its path and the system's
+/// reason), a request did not fit ("Request too long"), the last chunk
+/// brought no text ("No text was returned"), the exchange failed, or the user
+/// aborted.
+int retrieveDocument(const char* type, const DocumentId* id, std::int32_t size, const char* headline,
+                     std::int16_t textFlag);
+
+/// Builds and encodes the retrieval request of the range [from, to) at position.
+std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLeft, const DocumentId* id,
+                                     std::int32_t from, std::int32_t to, const char* type, const char* database);
+
+/// Appends a received document text to file: filtered when type is exactly
+/// "TEXT" (null counts as "TEXT"), unchanged otherwise.
+void writeDocumentText(const DocumentText* text, std::FILE* file, const char* type);
+
+}  // namespace ferret

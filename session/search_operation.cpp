@@ -1,0 +1,69 @@
+#include "session/search_operation.h"
+
+#include "app/error_box.h"
+#include "app/settings.h"
+#include "protocol/result_records.h"
+#include "session/message_exchange.h"
+#include "session/message_framing.h"
+#include "session/session_state.h"
+
+namespace ferret {
+namespace {
+
+constexpr std::int32_t kSmallSetUpperBound = 30;
+constexpr std::int32_t kLargeSetLowerBound = 5000;
+constexpr std::int32_t kMediumSetPresentNumber = 30;
+constexpr std::int16_t kReplaceIndicator = 1;
+constexpr const char* kSearchResultSetName = "";
+constexpr const char* kSearchQueryType = "3";
+constexpr std::int32_t kSearchNumber111 = 1;
+
+SearchResponse* failSearch() {
+  lastSearchResponse = nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+std::uint8_t* encodeSearchMessage(std::uint8_t* position, SpaceLeft& spaceLeft, char* words, const char* database,
+                                  DocumentReference** references, std::int32_t maximum) {
+  SearchInfo* info = buildSearchInfo(words, references, kSearchNumber111, nullptr, nullptr, maximum);
+  const char* databases[] = {database, nullptr};
+  SearchRequest* request = buildSearchRequest(kSmallSetUpperBound, kLargeSetLowerBound, kMediumSetPresentNumber,
+                                              kReplaceIndicator, kSearchResultSetName, databases,
+                                              kSearchQueryType, nullptr, nullptr, info);
+  std::uint8_t* end = encodeSearchRequest(request, position, spaceLeft);
+  releaseSearchInfoShell(info);
+  releaseSearchRequest(request);
+  return end;
+}
+
+SearchResponse* searchSource(std::int32_t maximum, std::int16_t count, DocumentReference** references) {
+  progressActive = 0;
+  if (count == 0)
+    references = nullptr;
+  SpaceLeft spaceLeft = kRequestBodyCapacity;
+  if (encodeSearchMessage(requestBuffer + kTransportHeaderSize, spaceLeft, queryText, sessionTarget.database,
+                          references, maximum) == nullptr) {
+    showErrorBox(kSearchFailedMessage);
+    return failSearch();
+  }
+  pendingRequestLength = kRequestBodyCapacity - spaceLeft;
+  if (exchangeMessage(1) == -1)
+    return failSearch();
+  const std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  SearchResponse* response = nullptr;
+  if (decodeSearchResponse(response, body, body + receivedResponseLength) == nullptr)
+    response = nullptr;
+  lastSearchResponse = response;
+  return response;
+}
+
+void releaseSearchResult(SearchResponse* response) {
+  if (response == nullptr)
+    return;
+  releaseSearchResponseInfo(response->userInformation);
+  releaseSearchResponse(response);
+}
+
+}  // namespace ferret

@@ -1,0 +1,84 @@
+#include "session/session_connection.h"
+
+#include "app/settings.h"
+#include "protocol/initialize_units.h"
+#include "session/message_exchange.h"
+#include "session/message_framing.h"
+#include "session/session_state.h"
+
+namespace ferret {
+namespace {
+
+constexpr int kOpenFailed = -1;
+constexpr long kPortDigitsLimit = 65535;
+
+const std::uint8_t* responseBody() {
+  return responseBuffer + kTransportHeaderSize;
+}
+
+// Encodes the initialization request behind the header; its body length, or -1.
+std::int32_t encodeInitialization() {
+  const OptionFlags options{1, 0, 0, 0, 0};
+  InitializeRequest* request = buildInitializeRequest(
+      options, kPreferredMessageSize, kClientMaximumRecordSize, kClientBanner, implementationId(),
+      implementationName(), implementationVersion(), nullptr, const_cast<char*>(kClientBanner));
+  SpaceLeft spaceLeft = kRequestBodyCapacity;
+  const std::uint8_t* end = encodeInitializeRequest(request, requestBuffer + kTransportHeaderSize, spaceLeft);
+  releaseInitializeRequest(request);
+  return end != nullptr ? kRequestBodyCapacity - spaceLeft : -1;
+}
+
+}  // namespace
+
+long portNumber(const char* text) {
+  long value = 0;
+  for (const char* p = text; p != nullptr && *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > kPortDigitsLimit)
+      return -1;
+  }
+  return value;
+}
+
+std::int32_t initializeSession() {
+  const std::int32_t bodyLength = encodeInitialization();
+  if (bodyLength < 0)
+    return -1;
+  const std::int32_t length = sendAndReceive(bodyLength, kClientMaximumRecordSize, 1);
+  if (length <= 0)
+    return -1;
+  InitializeResponse* response = nullptr;
+  if (decodeInitializeResponse(response, responseBody(), responseBody() + length) == nullptr ||
+      response == nullptr)
+    return -1;
+  const std::int32_t size = response->result ? response->maximumRecordSize : -1;
+  releaseInitResponseInfo(response->userInformation);
+  releaseInitializeResponse(response);
+  return size;
+}
+
+int openConnection() {
+  TcpConnection& connection = sessionConnection();
+  if (connection.isActive())
+    connection.close();
+  if (!connection.connect(sessionTarget.server, portNumber(sessionTarget.port)))
+    return kOpenFailed;
+  const std::int16_t savedProgress = progressActive;
+  progressActive = 0;
+  const std::int32_t size = initializeSession();
+  progressActive = savedProgress;
+  if (size == -1) {
+    connection.close();
+    return kOpenFailed;
+  }
+  maxResponseLength = size;
+  return 0;
+}
+
+void closeConnection() {
+  TcpConnection& connection = sessionConnection();
+  if (connection.isActive())
+    connection.close();
+}
+
+}  // namespace ferret

@@ -1,0 +1,229 @@
+#include "session/message_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "app/settings.h"
+#include "session/network_wait_limit.h"
+#include "session/search_operation.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "tests/session/session_fixture.h"
+#include "tests/session/wais_messages.h"
+
+namespace ferret {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::afterInitialization;
+using testing::answering;
+using testing::FakeConnection;
+using testing::FakeServer;
+using testing::framed;
+using testing::headerFor;
+using testing::searchResponseMessage;
+
+using ExchangeTest = testing::SessionTest;
+
+std::string oneResult() {
+  return searchResponseMessage(1, {{"doc-1", 900, 1234, "TEXT", "cats and dogs"}});
+}
+
+// Places a request body in requestBuffer for sendAndReceive.
+std::int32_t placeRequest(const std::string& body) {
+  std::memcpy(requestBuffer + 25, body.data(), body.size());
+  return static_cast<std::int32_t>(body.size());
+}
+
+TEST_F(ExchangeTest, InitializationSendsTheClientsRequestAndKeepsTheServersRecordSize) {
+  FakeServer server({answering({}, 20000)});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  EXPECT_EQ(maxResponseLength, 20000);
+  closeConnection();
+  server.waitUntilDone();
+  const std::string expected = std::string("0000000078z2wais        0") +
+                               std::string("\x00\x4c\x14\x03\x01\x80\x04\x01\x80\x05\x02\x75\x30\x06\x02\x75\x30", 17) +
+                               "\x07\x1e" "Ferret Client Beta Version .03" "\x08\x03" "QMK" "\x09\x10"
+                               "Quillmark Z39.50" "\x0a\x04" "2.0A";
+  ASSERT_EQ(server.received().at(0).size(), 1u);
+  EXPECT_EQ(server.received()[0][0], expected);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExchangeTest, RefusedOrGarbledInitializationFailsTheOpen) {
+  const std::string replies[] = {testing::initResponseMessage(false, 30000), framed("\x00\x03\x15\x01\x7f")};
+  for (const std::string& reply : replies) {
+    FakeServer server({[reply](FakeConnection& c) {
+      c.readMessage();
+      c.send(reply);
+      c.waitForClientClose();
+    }});
+    target(server);
+    EXPECT_NE(openConnection(), 0);
+    EXPECT_FALSE(sessionConnection().isActive());  // no request goes to a half-open session
+    EXPECT_EQ(sessionConnection().status(), kConnectionFailed);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExchangeTest, StrayBytesBeforeTheHeaderAreSkipped) {
+  FakeServer server({answering({"tail of an earlier message\x01\xff" + oneResult()})});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  SearchResponse* response = searchSource(40, 0, nullptr);
+  ASSERT_NE(response, nullptr);
+  ASSERT_NE(response->userInformation, nullptr);
+  ASSERT_NE(response->userInformation->headers, nullptr);
+  EXPECT_STREQ(response->userInformation->headers[0]->headline, "cats and dogs");
+  EXPECT_EQ(lastSearchResponse, response);
+  releaseSearchResult(response);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExchangeTest, ResponseOf30000BodyBytesIsRefusedAndDrained) {
+  // The body is made of '0' characters: left on the connection, the next
+  // exchange would take them for a header.
+  const std::string oversized = headerFor(30000) + std::string(30000, '0');
+  FakeServer server({answering({oversized, framed("fine")}, 100000)});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  ASSERT_EQ(maxResponseLength, 100000);
+  const std::int32_t length = placeRequest("ping");
+  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], kResponseTooLargeMessage);
+  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(responseBuffer) + 25, 4), "fine");
+}
+
+TEST_F(ExchangeTest, ResponseAboveTheServersMaximumIsRefused) {
+  FakeServer server({answering({framed(std::string(600, 'x')), framed("ok")}, 500)});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  const std::int32_t length = placeRequest("ping");
+  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 0);
+  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 2);
+  EXPECT_EQ(errors, std::vector<std::string>{kResponseTooLargeMessage});
+}
+
+TEST_F(ExchangeTest, ZeroLengthResponseIsSentAgainAfterReconnectingWithIdenticalBytes) {
+  FakeServer server({answering({headerFor(0)}), answering({oneResult()})});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  SearchResponse* response = searchSource(40, 0, nullptr);
+  EXPECT_NE(response, nullptr);
+  releaseSearchResult(response);
+  closeConnection();
+  server.waitUntilDone();
+  const auto received = server.received();
+  ASSERT_EQ(received.size(), 2u);
+  ASSERT_EQ(received[0].size(), 2u);
+  ASSERT_EQ(received[1].size(), 2u);
+  EXPECT_EQ(received[0][1], received[1][1]);
+  EXPECT_NE(received[1][0], received[1][1]);  // the reconnection's own initialization came first
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExchangeTest, ServerThatClosesAfterTheInitializationIsAskedAgainSilently) {
+  auto closesAfterInit = afterInitialization([](FakeConnection& c) {
+    c.halfClose();
+    c.readMessage();  // the first attempt arrives and is never answered
+  });
+  FakeServer server({closesAfterInit, answering({oneResult()})});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  SearchResponse* response = searchSource(40, 0, nullptr);
+  EXPECT_NE(response, nullptr);
+  releaseSearchResult(response);
+  closeConnection();
+  server.waitUntilDone();
+  const auto received = server.received();
+  ASSERT_EQ(received.size(), 2u);
+  ASSERT_EQ(received[0].size(), 2u);
+  ASSERT_EQ(received[1].size(), 2u);
+  EXPECT_EQ(received[0][1], received[1][1]);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExchangeTest, SecondFailureShowsConnectionFailed) {
+  auto closesAfterInit = afterInitialization([](FakeConnection& c) {
+    c.halfClose();
+    c.readMessage();
+  });
+  FakeServer server({closesAfterInit, closesAfterInit});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+  EXPECT_EQ(lastSearchResponse, nullptr);
+  EXPECT_EQ(errors, std::vector<std::string>{kConnectionFailedMessage});
+}
+
+TEST_F(ExchangeTest, FailedConnectionSendsNothing) {
+  setSessionTarget("127.0.0.1", "0", "db");  // nothing listens on port 0
+  EXPECT_NE(openConnection(), 0);
+  EXPECT_EQ(sendAndReceive(placeRequest("ping"), 30000, 1), 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExchangeTest, EachBlockOfABodyIsOneProgressStep) {
+  // Two chunks and a 1500-byte body: 3 blocks, so 3 calls of showProgress(6).
+  FakeServer server({answering({framed(std::string(1500, 'b'))})});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  EXPECT_TRUE(progress.calls.empty());  // the initialization shows no progress
+  progressActive = 1;
+  EXPECT_EQ(sendAndReceive(placeRequest("ping"), maxResponseLength, 2), 1500);
+  EXPECT_EQ(progress.calls, (std::vector<std::int16_t>{6, 6, 6}));
+}
+
+TEST_F(ExchangeTest, AbortStopsTheReceiveLoopWithoutARetry) {
+  FakeServer server({answering({framed(std::string(5000, 'b'))})});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  progressActive = 1;
+  progress.abortOnCall = 2;
+  pendingRequestLength = placeRequest("ping");
+  EXPECT_EQ(exchangeMessage(1), -1);
+  EXPECT_EQ(progress.calls.size(), 2u);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(server.connectionsAccepted(), 1);
+}
+
+TEST_F(ExchangeTest, SilentServerEndsEachAttemptAtTheWaitLimit) {
+  setNetworkWaitLimit(300ms);
+  auto stalls = afterInitialization([](FakeConnection& c) { c.waitForClientClose(); });
+  FakeServer server({stalls, stalls});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", "Connection timed out",
+                                              kConnectionFailedMessage}));
+}
+
+TEST_F(ExchangeTest, UnresolvableServerFailsTheOpenWithoutAMessage) {
+  const std::string host = std::string(64, 'a') + ".example";  // refused before any query is sent
+  setSessionTarget(host.c_str(), "210", "db");
+  EXPECT_NE(openConnection(), 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_NE(sessionConnection().errorText().find("Cannot resolve"), std::string::npos);
+}
+
+TEST_F(ExchangeTest, OpeningAgainClosesThePreviousConnection) {
+  FakeServer server({answering({}), answering({})});
+  target(server);
+  ASSERT_EQ(openConnection(), 0);
+  ASSERT_EQ(openConnection(), 0);  // the first script ends only when its client closes
+  closeConnection();
+  server.waitUntilDone();
+  EXPECT_EQ(server.connectionsAccepted(), 2);
+  EXPECT_EQ(server.received().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ferret

@@ -1,0 +1,206 @@
+#include "session/retrieval_operation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/checked_memory.h"
+#include "app/settings.h"
+#include "protocol/query_terms.h"
+#include "session/document_chunks.h"
+#include "session/message_framing.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "session/text_filters.h"
+#include "tests/session/session_fixture.h"
+#include "tests/session/wais_messages.h"
+
+namespace ferret {
+namespace {
+
+using testing::answering;
+using testing::documentTextMessage;
+using testing::FakeServer;
+using testing::noTextMessage;
+using testing::patternBytes;
+using testing::requestedRange;
+
+// The id of the document the tests fetch.
+const AnyBuffer& documentId() {
+  static std::uint8_t bytes[] = {1, 2, 3};
+  static const AnyBuffer id{3, bytes};
+  return id;
+}
+
+class RetrievalTest : public testing::SessionTest {
+ protected:
+  // Connects to a server that answers the retrieval requests with replies.
+  void serve(std::vector<std::string> replies) {
+    server_ = std::make_unique<FakeServer>(std::vector{answering(std::move(replies))});
+    target(*server_);
+    ASSERT_EQ(openConnection(), 0);
+  }
+  // The retrieval requests the server received (the initialization left out).
+  std::vector<std::string> requests() {
+    closeConnection();
+    server_->waitUntilDone();
+    std::vector<std::string> messages = server_->received().at(0);
+    messages.erase(messages.begin());
+    return messages;
+  }
+
+  std::unique_ptr<FakeServer> server_;
+};
+
+struct ChunkCase {
+  const char* name;
+  std::int32_t size;
+  std::vector<ChunkRange> ranges;
+};
+
+class ChunkRangeTest : public RetrievalTest, public ::testing::WithParamInterface<ChunkCase> {};
+
+TEST_P(ChunkRangeTest, AsksForEachRangeAndWritesTheBytesInOrder) {
+  const ChunkCase& c = GetParam();
+  std::vector<std::string> replies;
+  std::string document;
+  for (const ChunkRange& range : c.ranges) {
+    const std::string bytes = patternBytes(static_cast<std::size_t>(range.to - range.from),
+                                           static_cast<std::size_t>(range.from));
+    document += bytes;
+    replies.push_back(documentTextMessage(bytes));
+  }
+  serve(replies);
+  EXPECT_EQ(retrieveDocument("GIF", &documentId(), c.size, "a picture", 0), 0);
+  EXPECT_EQ(spoolContent(), document);
+  EXPECT_TRUE(errors.empty());
+
+  const std::vector<std::string> sent = requests();
+  ASSERT_EQ(sent.size(), c.ranges.size());
+  std::vector<std::int16_t> expectedCalls;
+  const auto chunks = static_cast<std::int32_t>(c.ranges.size());
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    const ChunkRange range = requestedRange(sent[k]);
+    EXPECT_EQ(range.from, c.ranges[k].from) << "request " << k;
+    EXPECT_EQ(range.to, c.ranges[k].to) << "request " << k;
+    // Every exchange is told the whole document's chunk count.
+    const std::int32_t blocks = blockCount(static_cast<std::int32_t>(replies[k].size()) - 25);
+    expectedCalls.insert(expectedCalls.end(), static_cast<std::size_t>(blocks),
+                         static_cast<std::int16_t>(chunks * blocks));
+  }
+  expectedCalls.push_back(-1);
+  EXPECT_EQ(progress.calls, expectedCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ChunkRangeTest,
+    ::testing::Values(ChunkCase{"Exactly27000", 27000, {{0, 27000}}},
+                      ChunkCase{"OneByteMore", 27001, {{0, 27000}, {27000, 27001}}},
+                      ChunkCase{"TwoChunksAndARest", 2 * 27000 + 6000, {{0, 27000}, {27000, 54000}, {54000, 60000}}},
+                      ChunkCase{"Empty", 0, {}}),
+    [](const ::testing::TestParamInfo<ChunkCase>& p) { return std::string(p.param.name); });
+
+TEST_F(RetrievalTest, EmptyTextDocumentHoldsOnlyTheHeadlineLine) {
+  serve({});
+  EXPECT_EQ(retrieveDocument("TEXT", &documentId(), 0, "Cats", 1), 0);
+  EXPECT_EQ(spoolContent(), "Headline: Cats\n");
+  EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(RetrievalTest, TextDocumentIsFilteredBehindItsHeadline) {
+  const std::string bytes = "a\r\nb\x1b(B\x1b[1mxy\x01";
+  serve({documentTextMessage(bytes)});
+  EXPECT_EQ(retrieveDocument("TEXT", &documentId(), static_cast<std::int32_t>(bytes.size()), "Cats", 1), 0);
+  EXPECT_EQ(spoolContent(), "Headline: Cats\na\n\nbBy");
+}
+
+TEST_F(RetrievalTest, OtherTypesAreWrittenUnchangedWhateverTheTextFlag) {
+  const std::string bytes = std::string("a\r\n\x1b(B\0\xff", 8);
+  serve({documentTextMessage(bytes), documentTextMessage(bytes)});
+  EXPECT_EQ(retrieveDocument("text", &documentId(), 8, "Cats", 1), 0);
+  EXPECT_EQ(spoolContent(), "Headline: Cats\n" + bytes);
+  EXPECT_EQ(retrieveDocument("PS", &documentId(), 8, "Cats", 0), 0);
+  EXPECT_EQ(spoolContent(), bytes);  // every retrieval rewrites the file
+}
+
+TEST_F(RetrievalTest, RequestCarriesTheRetrievalValuesAndDefaultsTheTypeToText) {
+  serve({documentTextMessage("xyz")});
+  EXPECT_EQ(retrieveDocument(nullptr, &documentId(), 3, "Cats", 1), 0);
+  const std::vector<std::string> sent = requests();
+  ASSERT_EQ(sent.size(), 1u);
+  SearchRequest* request = testing::decodeRequest(sent[0]);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->smallSetUpperBound, 10);
+  EXPECT_EQ(request->largeSetLowerBound, 16);
+  EXPECT_EQ(request->mediumSetPresentNumber, 15);
+  EXPECT_EQ(request->replaceIndicator, 1);
+  EXPECT_STREQ(request->resultSetName, "FOO");
+  ASSERT_NE(request->databaseNames, nullptr);
+  EXPECT_STREQ(request->databaseNames[0], "db");
+  EXPECT_EQ(request->databaseNames[1], nullptr);
+  EXPECT_STREQ(request->queryType, "1");
+  ASSERT_NE(request->elementSetNames, nullptr);
+  EXPECT_STREQ(request->elementSetNames[0], " ");
+  EXPECT_STREQ(request->elementSetNames[1], "Document Text");
+  ASSERT_NE(request->referenceId, nullptr);
+  ASSERT_EQ(request->referenceId->size, 1u);
+  EXPECT_EQ(request->referenceId->bytes[0], '3');
+  DocumentReference** references = documentReferencesFromQuery(static_cast<AnyBuffer*>(request->userInformation));
+  ASSERT_NE(references, nullptr);
+  ASSERT_NE(references[0], nullptr);
+  EXPECT_STREQ(references[0]->type, "TEXT");
+  ASSERT_EQ(references[0]->documentId->size, 3u);
+  EXPECT_EQ(std::memcmp(references[0]->documentId->bytes, documentId().bytes, 3), 0);
+  releaseDocumentReferences(references);
+  testing::releaseDecodedRequest(request);
+}
+
+TEST_F(RetrievalTest, ChunkWithoutTextIsReportedAndTheNextIsStillAsked) {
+  serve({noTextMessage(), documentTextMessage(std::string(10, 'z'))});
+  EXPECT_EQ(retrieveDocument("GIF", &documentId(), 27010, "x", 0), 0);  // the last chunk decides
+  EXPECT_EQ(errors, std::vector<std::string>{kNoTextReturnedMessage});
+  EXPECT_EQ(spoolContent(), std::string(10, 'z'));
+  EXPECT_EQ(requests().size(), 2u);
+}
+
+TEST_F(RetrievalTest, LastChunkWithoutTextFailsTheRetrieval) {
+  serve({documentTextMessage(std::string(27000, 'a')), testing::framed("garbage")});
+  EXPECT_EQ(retrieveDocument("GIF", &documentId(), 27010, "x", 0), -1);
+  EXPECT_EQ(errors, std::vector<std::string>{kNoTextReturnedMessage});
+}
+
+TEST_F(RetrievalTest, AbortEndsTheRetrievalWithoutAskingTheRest) {
+  serve({documentTextMessage(std::string(27000, 'a')), documentTextMessage(std::string(27000, 'b'))});
+  progress.abortOnCall = 3;
+  EXPECT_EQ(retrieveDocument("GIF", &documentId(), 54000, "x", 0), -1);
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(progress.calls.size(), 4u);
+  EXPECT_EQ(progress.calls.back(), -1);  // the display is finished all the same
+  EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(RetrievalTest, SpoolFileThatCannotBeCreatedIsReported) {
+  serve({documentTextMessage("xyz")});
+  const std::string path = (directory / "missing" / "wais.$$$").string();
+  std::snprintf(spoolPath, kPathSettingCapacity, "%s", path.c_str());
+  EXPECT_EQ(retrieveDocument("TEXT", &documentId(), 3, "x", 1), -1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("No such file or directory"), std::string::npos) << errors[0];
+  EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(RetrievalTest, RequestThatDoesNotFitIsRefused) {
+  serve({documentTextMessage("xyz")});
+  std::vector<std::uint8_t> bytes(2950, 'i');
+  const AnyBuffer hugeId{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+  EXPECT_EQ(retrieveDocument("TEXT", &hugeId, 3, "x", 1), -1);
+  EXPECT_EQ(errors, std::vector<std::string>{kRequestTooLongMessage});
+  EXPECT_EQ(spoolContent(), "Headline: x\n");
+  EXPECT_TRUE(requests().empty());
+}
+
+}  // namespace
+}  // namespace ferret

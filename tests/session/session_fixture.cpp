@@ -1,0 +1,83 @@
+#include "tests/session/session_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/checked_memory.h"
+#include "app/settings.h"
+#include "session/network_wait_limit.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "tests/session/wais_messages.h"
+
+namespace ferret::testing {
+
+void RecordingProgress::showProgress(std::int16_t steps) {
+  calls.push_back(steps);
+  aborted_ = (abortOnCall != 0 && static_cast<int>(calls.size()) == abortOnCall) ? kTransferAbortRequested
+                                                                                  : kTransferContinues;
+}
+
+ConnectionScript afterInitialization(std::function<void(FakeConnection&)> rest, std::int32_t maxRecordSize) {
+  return [rest, maxRecordSize](FakeConnection& c) {
+    if (!c.readMessage())
+      return;
+    c.send(initResponseMessage(true, maxRecordSize));
+    rest(c);
+  };
+}
+
+ConnectionScript answering(std::vector<std::string> replies, std::int32_t maxRecordSize) {
+  return afterInitialization(
+      [replies](FakeConnection& c) {
+        for (const std::string& reply : replies) {
+          if (!c.readMessage())
+            return;
+          c.send(reply);
+        }
+        c.waitForClientClose();
+      },
+      maxRecordSize);
+}
+
+void SessionTest::SetUp() {
+  if (requestBuffer == nullptr)
+    requestBuffer = static_cast<std::uint8_t*>(checkedAlloc(kRequestBufferSize));
+  if (responseBuffer == nullptr)
+    responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
+  savedLimit_ = setNetworkWaitLimit(std::chrono::seconds(3));
+  savedHandler_ = setErrorBoxHandler([this](const char* text) { errors.emplace_back(text); });
+  savedDisplay_ = setProgressDisplay(&progress);
+  maxResponseLength = 0;
+  progressActive = 0;
+  lastSearchResponse = nullptr;
+  setQueryText("cats");
+  char pattern[] = "/tmp/ferret-session-XXXXXX";
+  directory = ::mkdtemp(pattern);
+  std::snprintf(spoolPath, kPathSettingCapacity, "%s/wais.$$$", directory.c_str());
+}
+
+void SessionTest::TearDown() {
+  closeConnection();
+  setProgressDisplay(savedDisplay_);
+  setErrorBoxHandler(savedHandler_);
+  setNetworkWaitLimit(savedLimit_);
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+}
+
+void SessionTest::target(const FakeServer& server) {
+  setSessionTarget("127.0.0.1", server.portText().c_str(), "db");
+}
+
+std::string SessionTest::spoolContent() const {
+  std::ifstream in(spoolPath, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace ferret::testing

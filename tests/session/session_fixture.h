@@ -1,0 +1,59 @@
+#pragma once
+// What the session tests share: the two communication buffers, captured error
+// boxes, a shortened wait limit, a spool file in a private directory, and a
+// progress display that records its calls.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/error_box.h"
+#include "session/progress.h"
+#include "tests/session/fake_server.h"
+
+namespace ferret::testing {
+
+/// Records every showProgress call; asks to abort on call abortOnCall (1-based, 0: never).
+class RecordingProgress : public ProgressDisplay {
+ public:
+  void showProgress(std::int16_t steps) override;
+  std::int16_t transferAborted() const override { return aborted_; }
+
+  std::vector<std::int16_t> calls;
+  int abortOnCall = 0;
+
+ private:
+  std::int16_t aborted_ = 0;
+};
+
+/// A script that answers the initialization (accepting with maxRecordSize) and then runs rest.
+ConnectionScript afterInitialization(std::function<void(FakeConnection&)> rest, std::int32_t maxRecordSize = 30000);
+
+/// A script that answers every request in turn with the replies given, then waits for the client to close.
+ConnectionScript answering(std::vector<std::string> replies, std::int32_t maxRecordSize = 30000);
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Points sessionTarget at server, database "db".
+  void target(const FakeServer& server);
+  /// The spool file's content.
+  std::string spoolContent() const;
+
+  std::vector<std::string> errors;
+  RecordingProgress progress;
+  std::filesystem::path directory;
+
+ private:
+  std::chrono::milliseconds savedLimit_{};
+  ErrorBoxHandler savedHandler_;
+  ProgressDisplay* savedDisplay_ = nullptr;
+};
+
+}  // namespace ferret::testing
