@@ -54,7 +54,7 @@ TEST(AtomicFileWriteTest, FailsWhereTheFileCannotBeWritten) {
   EXPECT_EQ(writeFileAtomically(nullptr, "x"), -1);
 }
 
-TEST(AtomicFileWriteTest, KeepsPermissionsAndRefusesReadOnlyFiles) {
+TEST(AtomicFileWriteTest, KeepsThePermissions) {
   TempDirectory directory;
   const std::string path = directory.file("mode");
   testing::writeFile(path, "a");
@@ -63,9 +63,14 @@ TEST(AtomicFileWriteTest, KeepsPermissionsAndRefusesReadOnlyFiles) {
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
 
+TEST(AtomicFileWriteTest, RefusesReadOnlyFiles) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root may write read-only files";
+  TempDirectory directory;
+  const std::string path = directory.file("mode");
+  testing::writeFile(path, "b");
   ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
   EXPECT_EQ(writeFileAtomically(path.c_str(), "c"), -1);
   EXPECT_EQ(testing::readFile(path), "b");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "app/settings.h"
@@ -37,6 +38,8 @@ struct ConfigurationCase {
   std::string local;
   std::string spool;
 };
+
+void PrintTo(const ConfigurationCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigurationTest : public ::testing::TestWithParam<ConfigurationCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "app/settings.h"
@@ -48,6 +49,8 @@ struct HomeCase {
   const char* home;
   std::string localSourceDir;
 };
+
+void PrintTo(const HomeCase& c, std::ostream* out) { *out << c.name; }
 
 class DefaultSettingsTest : public ::testing::TestWithParam<HomeCase> {};
 

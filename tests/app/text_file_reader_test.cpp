@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct LineCase {
   std::size_t limit;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class TextFileReaderTest : public ::testing::TestWithParam<LineCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "sources/source_catalogue.h"
@@ -82,6 +83,8 @@ struct ReadCase {
   std::string port;
   std::string database;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class SourceFileReadTest : public ::testing::TestWithParam<ReadCase> {};
 

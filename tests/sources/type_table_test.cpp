@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ struct TableCase {
   std::string contents;
   Entries expected;
 };
+
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.name; }
 
 class TypeTableTest : public ::testing::TestWithParam<TableCase> {};
 

@@ -1,0 +1,71 @@
+#include "question/result_collections.h"
+
+#include <algorithm>
+
+namespace ferret {
+namespace {
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+long lineScore(std::string_view line) {
+  // Cutting to five characters first keeps the number small: at most "99999".
+  std::string_view field = line.substr(0, std::min(line.size(), kScoreFieldLength));
+  while (!field.empty() && isWhiteSpace(field.front()))
+    field.remove_prefix(1);
+  bool negative = false;
+  if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
+    negative = field.front() == '-';
+    field.remove_prefix(1);
+  }
+  long value = 0;
+  for (; !field.empty() && field.front() >= '0' && field.front() <= '9'; field.remove_prefix(1))
+    value = value * 10 + (field.front() - '0');
+  return negative ? -value : value;
+}
+
+int compareScores(std::string_view a, std::string_view b) {
+  const long scoreA = lineScore(a);
+  const long scoreB = lineScore(b);
+  return scoreA > scoreB ? -1 : (scoreA < scoreB ? 1 : 0);
+}
+
+std::size_t TResultLineCollection::insert(std::string_view line) {
+  // The first line that does not come before the new one: in front of all
+  // lines with an equal score.
+  const auto position = std::lower_bound(items_.begin(), items_.end(), line,
+                                         [](const std::string& item, std::string_view key) {
+                                           return compareScores(item, key) < 0;
+                                         });
+  const auto index = static_cast<std::size_t>(position - items_.begin());
+  items_.insert(position, std::string(line));
+  return index;
+}
+
+ResultEntry* TEntryCollection::append(std::unique_ptr<ResultEntry> entry) {
+  if (!entry)
+    return nullptr;
+  items_.push_back(std::move(entry));
+  return items_.back().get();
+}
+
+bool TEntryCollection::remove(const ResultEntry* entry) {
+  const auto position = std::find_if(items_.begin(), items_.end(),
+                                     [entry](const std::unique_ptr<ResultEntry>& item) { return item.get() == entry; });
+  if (position == items_.end())
+    return false;
+  items_.erase(position);
+  return true;
+}
+
+ResultEntry* findEntry(const TEntryCollection& entries, std::string_view line) {
+  for (std::size_t i = 0; i < entries.count(); ++i)
+    if (entries.at(i).headline == line)
+      return &entries.at(i);
+  return nullptr;
+}
+
+}  // namespace ferret
