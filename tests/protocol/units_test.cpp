@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -558,6 +562,8 @@ std::vector<UnitCase> allUnitCases() {
                buildInitializeResponse(0, {0, 0, 0, 0, 0}, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                                        buildInitResponseInfo(-1, -1, nullptr, nullptr, nullptr, nullptr)),
                encodeInitializeResponse, decodeInitializeResponse, false));
+  cases.push_back(unitCase("client search request", clientSearchRequest(clientSearchInfo()), encodeSearchRequest,
+                           decodeSearchRequest, true));
   cases.push_back(unitCase(
       "search request with references",
       buildSearchRequest(30, 5000, 30, 1, "", databases, "3", elementSets, referenceId,
@@ -620,6 +626,55 @@ TEST(UnitRoundTrip, SearchResponseWithFortyHeadersNearTheBufferSize) {
   expectSame(decoded, response);
   releaseWithTrailer(decoded);
   releaseWithTrailer(response);
+}
+
+// --- fuzz seeds -------------------------------------------------------------
+
+struct Seed {
+  std::string target;
+  std::string name;
+  Bytes wire;
+};
+
+std::string seedTarget(const std::string& caseName) {
+  if (caseName.find("init request") != std::string::npos)
+    return "fuzz_initialize_request";
+  if (caseName.find("init response") != std::string::npos)
+    return "fuzz_initialize_response";
+  if (caseName.find("response") != std::string::npos)
+    return "fuzz_search_response";
+  return "fuzz_search_request";
+}
+
+std::vector<Seed> fuzzSeeds() {
+  std::vector<Seed> seeds = {
+      {"fuzz_initialize_request", "minimal", unhex(kMinimalInitRequestWire)},
+      {"fuzz_initialize_response", "refusal", unhex("00 10 15 02 03 01 80 04 01 80 05 02 75 30 06 02 75 30 63 00")},
+      {"fuzz_search_response", "counted_part_example",
+       concat({unhex(kSearchResponseCountedWire), unhex(kEmptyInfoWire)})},
+  };
+  for (const UnitCase& c : allUnitCases()) {
+    std::string name = c.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    seeds.push_back({seedTarget(c.name), name, c.wire.value_or(Bytes{})});
+    c.release();
+  }
+  return seeds;
+}
+
+// Writes the examples above as libFuzzer seeds. Run with
+//   FERRET_FUZZ_SEED_DIR=tests/fuzz/corpus ferret_protocol_tests --gtest_filter='FuzzSeeds.*'
+TEST(FuzzSeeds, WrittenWhenAsked) {
+  const char* directory = std::getenv("FERRET_FUZZ_SEED_DIR");
+  if (directory == nullptr)
+    GTEST_SKIP() << "FERRET_FUZZ_SEED_DIR not set";
+  for (const Seed& seed : fuzzSeeds()) {
+    const std::filesystem::path folder = std::filesystem::path(directory) / seed.target;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / seed.name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(seed.wire.data()), static_cast<std::streamsize>(seed.wire.size()));
+    ASSERT_TRUE(out.good()) << (folder / seed.name);
+  }
 }
 
 }  // namespace

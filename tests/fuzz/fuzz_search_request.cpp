@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the decoder of the client's search request (the
+// server side of the codec). Nothing may read past the input, crash or leak;
+// a decoded unit must end inside the input, and its user information is
+// released by the kind its query type names.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "protocol/search_units.h"
+
+namespace {
+
+void releaseUserInformation(const ferret::SearchRequest* request) {
+  if (request->queryType != nullptr && std::strcmp(request->queryType, ferret::kRetrievalQueryType) == 0)
+    ferret::releaseAny(static_cast<ferret::AnyBuffer*>(request->userInformation));
+  else
+    ferret::releaseSearchInfo(static_cast<ferret::SearchInfo*>(request->userInformation));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ferret;
+  SearchRequest* request = nullptr;
+  const std::uint8_t* end = decodeSearchRequest(request, data, data + size);
+  if ((end == nullptr) != (request == nullptr))
+    std::abort();
+  if (end != nullptr && (end < data || end > data + size))
+    std::abort();
+  if (request != nullptr)
+    releaseUserInformation(request);
+  releaseSearchRequest(request);
+  return 0;
+}
