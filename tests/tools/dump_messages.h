@@ -1,0 +1,107 @@
+#pragma once
+// Messages for the tests of ferret-dump, built with the codec's own encoders
+// and framed with writeTransportHeader, and a runner that dumps a stream and
+// keeps its exit status and both outputs.
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/checked_memory.h"
+#include "protocol/basic_encoding.h"
+#include "protocol/initialize_units.h"
+#include "protocol/query_terms.h"
+#include "protocol/search_units.h"
+#include "session/transport_header.h"
+#include "tools/ferret_dump/stream_dump.h"
+
+namespace ferret::dump::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// Room for any message of these tests.
+inline constexpr SpaceLeft kRoom = 65536;
+
+/// "00 0B 17" -> bytes; blanks are optional.
+inline Bytes unhex(const std::string& text) {
+  Bytes bytes;
+  std::string digits;
+  for (char c : text)
+    if (c != ' ')
+      digits += c;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+/// Runs encode(position, spaceLeft) into a fresh buffer; empty when it failed.
+template <typename Encode>
+Bytes encodeBody(Encode encode) {
+  Bytes buffer(static_cast<std::size_t>(kRoom));
+  SpaceLeft spaceLeft = kRoom;
+  std::uint8_t* end = encode(buffer.data(), spaceLeft);
+  return end == nullptr ? Bytes{} : Bytes(buffer.data(), end);
+}
+
+/// body behind the client's transport header.
+inline std::string frame(const Bytes& body) {
+  std::string header(kTransportHeaderSize, ' ');
+  writeTransportHeader(header.data(), static_cast<long>(body.size()), kClientMessageType, kClientServerName,
+                       kClientCompression, kClientEncoding, kClientHeaderVersion);
+  return header + std::string(body.begin(), body.end());
+}
+
+inline AnyBuffer* anyOf(const Bytes& bytes) {
+  auto* block = static_cast<std::uint8_t*>(checkedAlloc(bytes.size()));
+  if (!bytes.empty())
+    std::memcpy(block, bytes.data(), bytes.size());
+  return buildAny(static_cast<std::uint32_t>(bytes.size()), block);
+}
+
+inline AnyBuffer* anyOf(const std::string& text) { return anyOf(Bytes(text.begin(), text.end())); }
+
+inline char* textCopy(const char* text) { return duplicateString(text); }
+
+/// A new null-terminated list holding items.
+template <typename T>
+T** listOf(std::initializer_list<T*> items) {
+  T** list = nullptr;
+  for (T* item : items)
+    list = appendToList(list, item);
+  return list;
+}
+
+/// The client's initialization request.
+Bytes initializeRequestBody();
+/// An accepting initialization response with an InitResponseInfo trailer.
+Bytes initializeResponseBody();
+/// The client's search: bounds 30/5000/30, database "db", query type "3",
+/// a SearchInfo with two relevant documents.
+Bytes searchRequestBody();
+/// The client's retrieval of bytes 0-27000 of document 01 02 03 (type TEXT).
+Bytes retrievalRequestBody();
+/// A response holding one record of every result kind and a diagnostic.
+Bytes searchResponseBody();
+/// A retrieval response carrying a document text of size bytes.
+Bytes retrievalResponseBody(std::size_t size);
+
+/// What one run of the dump gave.
+struct DumpRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline DumpRun runDump(const std::string& stream, bool showOffsets = false) {
+  std::istringstream in(stream);
+  std::ostringstream out;
+  std::ostringstream err;
+  DumpOptions options;
+  options.showOffsets = showOffsets;
+  const int status = dumpStream(in, options, out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace ferret::dump::testing
