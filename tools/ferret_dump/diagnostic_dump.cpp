@@ -30,8 +30,8 @@ std::string diagnosticProblem(const std::uint8_t* lengthAt, Extent inner) {
     return "diagnostic length " + std::to_string(length) + " is below " + std::to_string(kFixedPart);
   const std::size_t needed = static_cast<std::size_t>(length) + 1 + kLengthBytes;
   const auto available = static_cast<std::size_t>(inner.end - lengthAt);
-  return "diagnostic (" + std::to_string(length) + " bytes and its terminator) runs past " + endOf(inner) +
-         " by " + std::to_string(needed - available) + " bytes";
+  return "diagnostic (" + byteCount(static_cast<std::size_t>(length)) + " and its terminator) runs past " +
+         endOf(inner) + " by " + byteCount(needed - available);
 }
 
 void dumpTerminator(Dissection& dissection, const std::uint8_t* at) {

@@ -1,6 +1,7 @@
 #include "tools/ferret_dump/field_span.h"
 
 #include "protocol/basic_encoding.h"
+#include "tools/ferret_dump/text_rendering.h"
 
 namespace ferret::dump {
 
@@ -11,8 +12,6 @@ constexpr std::uint8_t kContinuation = 0x80;
 std::size_t available(const std::uint8_t* position, const std::uint8_t* end) {
   return position < end ? static_cast<std::size_t>(end - position) : 0;
 }
-
-std::string bytesText(std::size_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
 }  // namespace
 
@@ -43,8 +42,8 @@ bool readFieldSpan(const std::uint8_t* position, Extent extent, FieldSpan& span,
     return false;
   }
   if (available(content, extent.end) < length) {
-    problem = field + ", " + bytesText(length) + ") runs past " + endOf(extent) + " by " +
-              bytesText(length - available(content, extent.end));
+    problem = field + ", " + byteCount(length) + ") runs past " + endOf(extent) + " by " +
+              byteCount(length - available(content, extent.end));
     return false;
   }
   span = FieldSpan{tag, position, content, length};

@@ -84,7 +84,7 @@ const std::uint8_t* dumpQuery(Dissection& dissection, const std::uint8_t* positi
   std::string problem;
   if (!readFieldSpan(position, outer, field, problem))
     return dissection.fail(position, kContext, problem);
-  dissection.line(position, "query (" + std::to_string(field.length) + " bytes)");
+  dissection.line(position, "query (" + byteCount(field.length) + ")");
   Indent indent(dissection.printer());
   const Extent inner{field.end(), kContext};
   std::unique_ptr<QueryTerm*, ReleaseTerms> terms;

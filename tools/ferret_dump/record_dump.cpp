@@ -12,10 +12,6 @@ namespace ferret::dump {
 
 namespace {
 
-std::string sizeText(std::uint32_t length) {
-  return std::to_string(length) + (length == 1 ? " byte" : " bytes");
-}
-
 // The type list's inner fields are read as string fields whatever their tag
 // (tag 133), and must fill the list's length exactly.
 const std::uint8_t* dumpTypeList(Dissection& dissection, const FieldSpec& field, const RecordSpec& owner,
@@ -103,7 +99,7 @@ const std::uint8_t* dumpCompound(Dissection& dissection, const RecordSpec& spec,
   std::string problem;
   if (!readFieldSpan(position, outer, span, problem))
     return dissection.fail(position, spec.name, problem);
-  dissection.line(position, std::string(spec.name) + " (" + sizeText(span.length) + ")");
+  dissection.line(position, std::string(spec.name) + " (" + byteCount(span.length) + ")");
   Indent indent(dissection.printer());
   if (dumpFields(dissection, spec, span.content, Extent{span.end(), spec.name}) == nullptr)
     return nullptr;

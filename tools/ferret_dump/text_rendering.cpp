@@ -36,6 +36,8 @@ void appendEscaped(std::string& out, std::uint8_t byte) {
 
 }  // namespace
 
+std::string byteCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
 std::string quoteText(std::span<const std::uint8_t> bytes) {
   std::string out = "\"";
   for (std::uint8_t byte : bytes)

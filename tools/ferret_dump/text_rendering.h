@@ -14,6 +14,9 @@ namespace ferret::dump {
 /// Bytes of a byte string shown before it is abbreviated.
 inline constexpr std::size_t kHexPreviewBytes = 64;
 
+/// "1 byte", "27000 bytes".
+std::string byteCount(std::size_t count);
+
 /// bytes as a quoted text with escapes.
 std::string quoteText(std::span<const std::uint8_t> bytes);
 /// A zero-terminated text quoted the same way.

@@ -11,6 +11,7 @@
 #include "tools/ferret_dump/query_dump.h"
 #include "tools/ferret_dump/record_dump.h"
 #include "tools/ferret_dump/record_specs.h"
+#include "tools/ferret_dump/text_rendering.h"
 #include "tools/ferret_dump/unit_verdict.h"
 
 namespace ferret::dump {
@@ -171,12 +172,12 @@ const std::uint8_t* dumpCountedPart(Dissection& dissection, const UnitLayout& un
 
 bool checkCountedLength(Dissection& dissection, const UnitLayout& unit, const std::uint8_t* body,
                         std::int32_t length, Extent message) {
-  const std::string counted = "the counted part (" + std::to_string(length) + " bytes)";
+  const std::string counted = "the counted part (" + byteCount(static_cast<std::size_t>(length)) + ")";
   const int least = kPduTypeBytes + fixedSize(unit);
   if (length < least) {
     dissection.fail(body, unit.tagged->name,
-                    counted + " is too short for the PDU type and the fixed fields (" + std::to_string(least) +
-                        " bytes)");
+                    counted + " is too short for the PDU type and the fixed fields (" +
+                        byteCount(static_cast<std::size_t>(least)) + ")");
     return false;
   }
   const auto available = static_cast<std::size_t>(message.end - body - kLengthBytes);
@@ -184,7 +185,7 @@ bool checkCountedLength(Dissection& dissection, const UnitLayout& unit, const st
     return true;
   dissection.fail(body, unit.tagged->name,
                   counted + " runs past " + endOf(message) + " by " +
-                      std::to_string(static_cast<std::size_t>(length) - available) + " bytes");
+                      byteCount(static_cast<std::size_t>(length) - available));
   return false;
 }
 
@@ -198,8 +199,8 @@ bool checkVerdict(Dissection& dissection, const UnitLayout& unit, const std::uin
   if (stop == message.end)
     return true;
   dissection.fail(stop, unit.tagged->name,
-                  "the client's decoder stops here, " + std::to_string(message.end - stop) +
-                      " bytes before the end of the message");
+                  "the client's decoder stops here, " +
+                      byteCount(static_cast<std::size_t>(message.end - stop)) + " before the end of the message");
   return false;
 }
 
@@ -217,7 +218,7 @@ bool dumpKnownUnit(Dissection& dissection, const UnitLayout& unit, const std::ui
     return false;
   if (position != message.end) {
     dissection.fail(position, unit.tagged->name,
-                    std::to_string(message.end - position) + " bytes follow the end of the unit");
+                    byteCount(static_cast<std::size_t>(message.end - position)) + " after the end of the unit");
     return false;
   }
   return checkVerdict(dissection, unit, body, message);
@@ -228,7 +229,7 @@ bool dumpKnownUnit(Dissection& dissection, const UnitLayout& unit, const std::ui
 bool dumpUnit(Dissection& dissection, const std::uint8_t* body, const std::uint8_t* end) {
   const Extent message{end, "message"};
   if (end - body < kLengthBytes + kPduTypeBytes) {
-    dissection.fail(body, "", "a body of " + std::to_string(end - body) + " bytes cannot hold a unit");
+    dissection.fail(body, "", "a body of " + byteCount(static_cast<std::size_t>(end - body)) + " cannot hold a unit");
     return false;
   }
   std::int32_t length = 0;
