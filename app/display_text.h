@@ -1,0 +1,29 @@
+#pragma once
+// The one conversion of 8-bit program text into what the screen shows.
+//
+// Texts from files, servers and the program's own tables are 8-bit. Text
+// that is valid UTF-8 is taken as UTF-8; any other text is taken as the PC
+// character set (code page 437), so character 240 shows as the triple bar
+// and 178 as the dark shade. Control characters never reach the terminal:
+// a tab becomes a blank, a line feed is kept only where the caller allows
+// line breaks, and every other control character becomes '?'.
+
+#include <string>
+#include <string_view>
+
+namespace ferret {
+
+/// Whether line feeds are kept by toDisplayText.
+enum class LineBreaks { kReplace, kKeep };
+
+/// The Unicode character of a byte of the PC character set (code page 437),
+/// for bytes 0x20-0xFF; lower bytes give themselves.
+wchar_t pcCharacter(unsigned char byte);
+
+/// Whether text is well-formed UTF-8 (overlong forms and surrogates refused).
+bool isValidUtf8(std::string_view text);
+
+/// text as wide characters for the screen (see the top of this header).
+std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks = LineBreaks::kReplace);
+
+}  // namespace ferret

@@ -1,0 +1,170 @@
+#include "app/menu_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace ferret {
+namespace {
+
+constexpr MenuItemSpec kSystemItems[] = {
+    {"~A~bout...", cmAbout, kbNoKey, nullptr, hcAbout},
+};
+
+constexpr MenuItemSpec kFileItems[] = {
+    {"~O~pen", cmOpenFile, kbF3, "F3", hcOpen},
+    {"~N~ew", cmNewEditor, kbNoKey, nullptr, hcNew},
+    {"~S~ave", cmSave, kbF2, "F2", hcNoContext},
+    {"S~a~ve as...", cmSaveAs, kbNoKey, nullptr, hcNoContext},
+    {nullptr, 0, kbNoKey, nullptr, hcNoContext},
+    {"~C~hange dir...", cmChangeDir, kbNoKey, nullptr, hcChangeDir},
+    {"~D~OS shell", cmDosShell, kbNoKey, nullptr, hcDosShell},
+    {"E~x~it", cmQuit, kbAltX, "Alt-X", hcNoContext},
+};
+
+constexpr MenuItemSpec kEditItems[] = {
+    {"~U~ndo", cmUndo, kbNoKey, nullptr, hcNoContext},
+    {nullptr, 0, kbNoKey, nullptr, hcNoContext},
+    {"Cu~t~", cmCut, kbShiftDel, "Shift-Del", hcNoContext},
+    {"~C~opy", cmCopy, kbCtrlIns, "Ctrl-Ins", hcNoContext},
+    {"~P~aste", cmPaste, kbShiftIns, "Shift-Ins", hcNoContext},
+    {"~S~how clipboard", cmShowClipboard, kbNoKey, nullptr, hcNoContext},
+    {nullptr, 0, kbNoKey, nullptr, hcNoContext},
+    {"~C~lear", cmClear, kbCtrlDel, "Ctrl-Del", hcNoContext},
+    {nullptr, 0, kbNoKey, nullptr, hcNoContext},
+    {"~F~ind...", cmFind, kbNoKey, nullptr, hcNoContext},
+    {"~R~eplace...", cmReplace, kbNoKey, nullptr, hcNoContext},
+    {"~S~earch again", cmSearchAgain, kbNoKey, nullptr, hcNoContext},
+};
+
+constexpr MenuItemSpec kQuestionItems[] = {
+    {"~N~ew Question", cmNewQuestion, kbF7, "F7", hcNewQuestion},
+    {"~O~pen Question", cmOpenQuestion, kbF8, "F8", hcOpenQuestion},
+};
+
+constexpr MenuItemSpec kSourcesItems[] = {
+    {"~E~dit a source", cmEditSource, kbNoKey, nullptr, hcNoContext},
+    {"~C~reate new source", cmCreateSource, kbNoKey, nullptr, hcNoContext},
+};
+
+constexpr MenuItemSpec kWindowsItems[] = {
+    {"~S~ize/move", cmResize, kbCtrlF5, "Ctrl-F5", hcSizeMove},
+    {"~Z~oom", cmZoom, kbF5, "F5", hcZoom},
+    {"~T~ile", cmTile, kbNoKey, nullptr, hcTile},
+    {"C~a~scade", cmCascade, kbNoKey, nullptr, hcCascade},
+    {"~N~ext", cmNext, kbF6, "F6", hcNext},
+    {"~P~revious", cmPrev, kbShiftF6, "Shift-F6", hcPrevious},
+    {"~C~lose", cmClose, kbAltF3, "Alt-F3", hcClose},
+};
+
+constexpr MenuSpec kMenuBar[] = {
+    {nullptr, hcSystemMenu, kSystemItems},
+    {"~F~ile", hcFileMenu, kFileItems},
+    {"~E~dit", hcNoContext, kEditItems},
+    {"~Q~uestion", hcNoContext, kQuestionItems},
+    {"S~o~urces", hcNoContext, kSourcesItems},
+    {"~W~indows", hcWindowsMenu, kWindowsItems},
+};
+
+constexpr StatusItemSpec kStatusLine[] = {
+    {nullptr, kbF10, cmMenu},
+    {"~F1~ Help", kbF1, cmHelp},
+    {"~Alt-X~ Exit", kbAltX, cmQuit},
+    {"~Alt-F3~ Close", kbAltF3, cmClose},
+    {"~Alt-C~ Copy'n'Save", kbAltC, cmCopyAndSave},
+};
+
+}  // namespace
+
+std::span<const MenuSpec> menuBarTable() {
+  return kMenuBar;
+}
+
+std::span<const StatusItemSpec> statusLineTable() {
+  return kStatusLine;
+}
+
+std::string systemMenuTitle() {
+  char title[4];
+  std::snprintf(title, sizeof title, "~%c~", kSystemMenuCharacter);
+  return title;
+}
+
+std::string menuTitle(const MenuSpec& menu) {
+  return menu.title != nullptr ? std::string(menu.title) : systemMenuTitle();
+}
+
+std::string hotkeyMarkup(std::string_view tildeText) {
+  std::string result;
+  bool inHotkey = false;
+  for (char c : tildeText) {
+    if (c == '~') {
+      inHotkey = !inHotkey;
+      if (inHotkey)
+        result += '&';
+      continue;
+    }
+    if (c == '&')
+      result += '&';  // "&&" draws one ampersand
+    result += c;
+  }
+  return result;
+}
+
+std::size_t visibleLength(std::string_view tildeText) {
+  return tildeText.size() - static_cast<std::size_t>(std::count(tildeText.begin(), tildeText.end(), '~'));
+}
+
+namespace {
+
+std::size_t labelLength(const MenuItemSpec& item) {
+  if (item.text == nullptr)
+    return 0;
+  std::size_t length = visibleLength(item.text);
+  if (item.keyName != nullptr)
+    length += 2 + std::strlen(item.keyName);
+  return length;
+}
+
+}  // namespace
+
+std::size_t menuLabelWidth(std::span<const MenuItemSpec> items) {
+  std::size_t width = 0;
+  for (const MenuItemSpec& item : items)
+    width = std::max(width, labelLength(item));
+  return width;
+}
+
+std::string menuItemLabel(const MenuItemSpec& item, std::size_t width) {
+  if (item.text == nullptr)
+    return {};
+  std::string label = hotkeyMarkup(item.text);
+  if (item.keyName == nullptr)
+    return label;
+  const std::size_t used = visibleLength(item.text) + std::strlen(item.keyName);
+  label.append(width > used ? width - used : 2, ' ');
+  return label + item.keyName;
+}
+
+std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemSpec> table, std::size_t screenWidth) {
+  std::vector<StatusItemSpan> spans;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].text == nullptr)
+      continue;
+    const std::size_t width = visibleLength(table[i].text) + 2;
+    if (column + width - 2 < screenWidth)  // the closing blank may be cut off
+      spans.push_back({i, column, width});
+    column += width;
+  }
+  return spans;
+}
+
+int statusItemAt(std::span<const StatusItemSpec> table, std::size_t screenWidth, std::size_t column) {
+  for (const StatusItemSpan& span : statusItemSpans(table, screenWidth))
+    if (column >= span.column && column < span.column + span.width)
+      return static_cast<int>(span.item);
+  return -1;
+}
+
+}  // namespace ferret
