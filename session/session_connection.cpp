@@ -1,5 +1,7 @@
 #include "session/session_connection.h"
 
+#include <string>
+
 #include "app/settings.h"
 #include "protocol/initialize_units.h"
 #include "session/message_exchange.h"
@@ -26,6 +28,15 @@ std::int32_t encodeInitialization() {
   const std::uint8_t* end = encodeInitializeRequest(request, requestBuffer + kTransportHeaderSize, spaceLeft);
   releaseInitializeRequest(request);
   return end != nullptr ? kRequestBodyCapacity - spaceLeft : -1;
+}
+
+// Why the initialization failed, kept for whoever reports the failed open.
+std::string initializationFailure(const TcpConnection& connection) {
+  if (connection.status() == kConnectionFailed)
+    return connection.errorText();
+  if (connection.status() == kConnectionClosed)
+    return "Connection closed by the server";
+  return "The server refused the initialization";
 }
 
 }  // namespace
@@ -68,7 +79,7 @@ int openConnection() {
   const std::int32_t size = initializeSession();
   progressActive = savedProgress;
   if (size == -1) {
-    connection.close();
+    connection.close(initializationFailure(connection));
     return kOpenFailed;
   }
   maxResponseLength = size;

@@ -74,6 +74,11 @@ void TcpConnection::close() {
   errorText_ = "Not an active socket";
 }
 
+void TcpConnection::close(const std::string& reason) {
+  close();
+  errorText_ = reason;
+}
+
 bool TcpConnection::fail(const std::string& text) {
   status_ = kConnectionFailed;
   errorText_ = text;

@@ -42,6 +42,8 @@ class TcpConnection {
 
   /// Closes the descriptor (if any) and drops buffered input.
   void close();
+  /// Closes the connection and keeps reason as the error text.
+  void close(const std::string& reason);
 
   /// Resolves host (name, dotted IPv4 or IPv6 address) and connects to port,
   /// trying each address in turn, all within one wait limit. True when

@@ -66,6 +66,7 @@ TEST_F(ExchangeTest, RefusedOrGarbledInitializationFailsTheOpen) {
     EXPECT_NE(openConnection(), 0);
     EXPECT_FALSE(sessionConnection().isActive());  // no request goes to a half-open session
     EXPECT_EQ(sessionConnection().status(), kConnectionFailed);
+    EXPECT_EQ(sessionConnection().errorText(), "The server refused the initialization");
   }
   EXPECT_TRUE(errors.empty());
 }
