@@ -1,0 +1,162 @@
+// ferret-query run as a program against scripted servers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/session/child_process.h"
+#include "tests/session/fake_server.h"
+#include "tests/session/session_fixture.h"
+#include "tests/session/wais_messages.h"
+
+namespace ferret {
+namespace {
+
+using testing::answering;
+using testing::FakeServer;
+using testing::ProgramRun;
+using testing::searchResponseMessage;
+
+class FerretQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ferret-query-XXXXXX";
+    directory_ = ::mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Writes a source file for a database on 127.0.0.1:port; returns its name.
+  std::string source(const std::string& name, const std::string& port, const std::string& database) {
+    write(name + ".src", "Headline: " + name + "\n(: source\n\t:ip-name \"127.0.0.1\"\n\t:tcp-port " + port +
+                             "\n\t:database-name \"" + database + "\"\n)\n");
+    return name + ".src";
+  }
+  void write(const std::string& file, const std::string& content) {
+    std::ofstream(directory_ / file, std::ios::binary) << content;
+  }
+  std::string read(const std::string& file) {
+    std::ifstream in(directory_ / file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  ProgramRun query(const std::vector<std::string>& arguments) {
+    return testing::runProgram(testing::builtProgram("tools/ferret_query/ferret-query"), arguments, directory_);
+  }
+
+  std::filesystem::path directory_;
+};
+
+TEST_F(FerretQueryTest, HelpPrintsTheUsage) {
+  const ProgramRun run = query({"--help"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "usage: ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...\n");
+}
+
+TEST_F(FerretQueryTest, BadArgumentsAreRefusedWithTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"a.src", "cats"},
+      {"a.src", "--"},
+      {"--", "cats"},
+      {"--max", "0", "a.src", "--", "cats"},
+      {"--max", "x", "a.src", "--", "cats"},
+      {"--max"},
+      {"-o", "f", "a.src", "--", "cats"},
+      {"--get=-1", "a.src", "--", "cats"},
+      {"--verbose", "a.src", "--", "cats"},
+      {"a.src", "--", std::string(128, 'w')},
+  };
+  for (const auto& arguments : cases) {
+    const ProgramRun run = query(arguments);
+    EXPECT_EQ(run.exitStatus, 2) << ::testing::PrintToString(arguments);
+    EXPECT_NE(run.err.find("usage: ferret-query"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("ferret-query: ", 0), 0u) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST_F(FerretQueryTest, MergesTheSourcesByScoreAsTheQuestionWindowDoes) {
+  FakeServer alpha({answering({searchResponseMessage(
+      2, {{"a1", 500, 10, "TEXT", "apples"}, {"a2", 300, 20, nullptr, "  pears\x01"}})})});
+  FakeServer beta({answering({searchResponseMessage(
+      2, {{"b1", 500, 30, "GIF", "plums"}, {"b2", 1000, 40, "TEXT", "figs\tand dates"}})})});
+  const ProgramRun run = query({"--max", "7", source("Alpha", alpha.portText(), "alpha"),
+                                source("Beta", beta.portText(), "beta"), "--", "big", "cats"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "1000 figs and dates\tTEXT\t40\tBeta\n"
+            " 500 plums\tGIF\t30\tBeta\n"
+            " 500 apples\tTEXT\t10\tAlpha\n"
+            " 300 pears\tTEXT\t20\tAlpha\n");
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  alpha.waitUntilDone();
+  SearchRequest* request = testing::decodeRequest(alpha.received().at(0).at(1));
+  ASSERT_NE(request, nullptr);
+  EXPECT_STREQ(request->databaseNames[0], "alpha");
+  const auto* info = static_cast<SearchInfo*>(request->userInformation);
+  EXPECT_STREQ(info->questionWords, "big cats");
+  EXPECT_EQ(info->maximumDocuments, 7);
+  testing::releaseDecodedRequest(request);
+}
+
+TEST_F(FerretQueryTest, DiagnosticsAndConnectionFailuresAreErrorLines) {
+  FakeServer alpha({answering({searchResponseMessage(1, {{"a1", 10, 5, "TEXT", "apples"}}, {"Database busy"})})});
+  const ProgramRun run = query({source("Alpha", alpha.portText(), "alpha"), source("Gone", "0", "gone"),
+                                "missing.src", "--", "cats"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "  10 apples\tTEXT\t5\tAlpha\n");
+  EXPECT_NE(run.err.find("ferret-query: Alpha: server diagnostic: Database busy\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("ferret-query: Error connecting to 127.0.0.1 (Gone): "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("ferret-query: error opening datafile 'missing.src'!"), std::string::npos) << run.err;
+}
+
+TEST_F(FerretQueryTest, FetchesAResultIntoTheFileWithAProgressBar) {
+  FakeServer server({answering({searchResponseMessage(2, {{"d1", 900, 11, "TEXT", "cats"}, {"d2", 5, 3, "TEXT", "x"}})}),
+                     answering({testing::documentTextMessage("hello\r\nyou")})});
+  const ProgramRun run = query({"--get", "1", "-o", "out.txt", source("Alpha", server.portText(), "alpha"),
+                                "--", "cats"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(read("out.txt"), "Headline:  900 cats\nhello\n\nyou");
+  EXPECT_NE(run.err.find("100%"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("ferret-query: result 1 saved in out.txt"), std::string::npos) << run.err;
+  server.waitUntilDone();
+  EXPECT_EQ(testing::requestedRange(server.received().at(1).at(1)).to, 11);
+}
+
+TEST_F(FerretQueryTest, TypeTableInTheCurrentDirectoryDecidesWhatIsText) {
+  write("ferret.typ", "TEXT 1\nGIF 0\n");
+  const std::string bytes("GIF89a\r\n\0\xff", 10);
+  FakeServer server({answering({searchResponseMessage(1, {{"g", 50, 10, "GIF", "a picture"}})}),
+                     answering({testing::documentTextMessage(bytes)})});
+  const ProgramRun run = query({"--get=1", source("Pics", server.portText(), "pics"), "--", "cats"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(read("wais.$$$"), bytes);  // the default spool file, binary: no headline line
+}
+
+TEST_F(FerretQueryTest, RefusedInitializationIsReported) {
+  FakeServer server({[](testing::FakeConnection& c) {
+    c.readMessage();
+    c.send(testing::initResponseMessage(false, 30000));
+  }});
+  const ProgramRun run = query({source("Alpha", server.portText(), "alpha"), "--", "cats"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "ferret-query: Error connecting to 127.0.0.1 (Alpha): The server refused the initialization\n");
+}
+
+TEST_F(FerretQueryTest, ResultNumberBeyondTheListFails) {
+  FakeServer server({answering({searchResponseMessage(1, {{"d1", 900, 11, "TEXT", "cats"}})})});
+  const ProgramRun run = query({"--get", "2", source("Alpha", server.portText(), "alpha"), "--", "cats"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, " 900 cats\tTEXT\t11\tAlpha\n");
+  EXPECT_NE(run.err.find("ferret-query: there is no result 2 (1 listed)"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace ferret

@@ -1,0 +1,32 @@
+// ferret-query: searches WAIS sources from the command line and fetches a
+// result, on the same session code as the client.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/checked_memory.h"
+#include "app/settings.h"
+#include "tools/ferret_query/query_command.h"
+#include "tools/ferret_query/query_options.h"
+
+int main(int argc, char** argv) {
+  using namespace ferret;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  const std::optional<QueryOptions> options = parseQueryOptions(arguments, error);
+  if (!options) {
+    std::fprintf(stderr, "ferret-query: %s\n%s\n", error.c_str(), kQueryUsage);
+    return kQueryUsageStatus;
+  }
+  if (options->help) {
+    std::printf("%s\n", kQueryUsage);
+    return kQuerySuccessStatus;
+  }
+  if (options->outputPath && options->outputPath->size() >= kPathSettingCapacity) {
+    std::fprintf(stderr, "ferret-query: the file name after -o is too long\n%s\n", kQueryUsage);
+    return kQueryUsageStatus;
+  }
+  requestBuffer = static_cast<std::uint8_t*>(checkedAlloc(kRequestBufferSize));
+  responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
+  return runQueryCommand(*options, stdout, stderr);
+}

@@ -1,0 +1,173 @@
+#include "tools/ferret_query/query_command.h"
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/error_box.h"
+#include "app/settings.h"
+#include "session/progress.h"
+#include "session/retrieval_operation.h"
+#include "session/search_operation.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "session/text_filters.h"
+#include "sources/source_catalogue.h"
+#include "sources/source_file.h"
+#include "sources/type_table.h"
+#include "tools/ferret_query/merged_results.h"
+#include "tools/ferret_query/text_progress_bar.h"
+
+namespace ferret {
+namespace {
+
+constexpr const char* kDefaultSpoolFile = "./wais.$$$";
+
+// Collects the run's messages: every one is printed and counts as a failure.
+class Reporter {
+ public:
+  explicit Reporter(std::FILE* err) : err_(err) {
+    previous_ = setErrorBoxHandler([this](const char* text) { report(text != nullptr ? text : ""); });
+  }
+  ~Reporter() { setErrorBoxHandler(previous_); }
+
+  void report(const std::string& text) {
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+      line.pop_back();
+    for (char& c : line)
+      if (c == '\n')
+        c = ' ';
+    std::fprintf(err_, "ferret-query: %s\n", printable(line).c_str());
+    std::fflush(err_);
+    ++count_;
+  }
+  int count() const { return count_; }
+
+ private:
+  std::FILE* err_;
+  ErrorBoxHandler previous_;
+  int count_ = 0;
+};
+
+TextFlagOf textFlagFunction(bool haveTypeTable) {
+  if (haveTypeTable)
+    return [](const char* type) { return typeTextFlag(findTypeIndex(type)); };
+  return [](const char* type) { return static_cast<std::int16_t>(std::strcmp(type, kTextDocumentType) == 0); };
+}
+
+// Reads ferret.typ from the current directory when there is one.
+bool loadOptionalTypeTable(Reporter& reporter, bool& haveTypeTable) {
+  haveTypeTable = std::filesystem::exists(kTypeTableFileName);
+  if (haveTypeTable && readTypeTable(kTypeTableFileName) != 0) {
+    reporter.report(std::string("cannot read the type table ") + kTypeTableFileName);
+    return false;
+  }
+  return true;
+}
+
+const SourceDescription* sourceReadFrom(const std::string& path) {
+  const auto& entries = sourceCatalogue.entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (it->path == path)
+      return &*it;
+  return nullptr;
+}
+
+const SourceDescription* readSource(const std::string& path, Reporter& reporter) {
+  const int before = reporter.count();
+  if (readSourceFile(path.c_str()) != 0) {
+    if (reporter.count() == before)
+      reporter.report(path + ": not a complete source description (Headline:, ip-name, tcp-port, database-name)");
+    return nullptr;
+  }
+  return sourceReadFrom(path);
+}
+
+void searchOne(const SourceDescription& source, const QueryOptions& options, const TextFlagOf& flag,
+               MergedResults& results, Reporter& reporter) {
+  setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+  if (openConnection() != 0) {
+    reporter.report("Error connecting to " + source.server + " (" + source.name +
+                    "): " + sessionConnection().errorText());
+    return;
+  }
+  SearchResponse* response = searchSource(options.maxDocuments, 0, nullptr);
+  if (response == nullptr) {
+    reporter.report(source.name + ": the search failed");
+    return;
+  }
+  for (const std::string& text : results.merge(*response, source.name, sessionTarget.server, sessionTarget.port,
+                                               sessionTarget.database, flag))
+    reporter.report(source.name + ": server diagnostic: " + text);
+  releaseSearchResult(response);
+}
+
+void printResults(const MergedResults& results, std::FILE* out) {
+  for (const QueryResult* result : results.ordered()) {
+    const ResultEntry& e = result->entry;
+    std::fprintf(out, "%s\t%s\t%ld\t%s\n", printable(e.headline).c_str(), printable(e.type).c_str(),
+                 static_cast<long>(e.size), printable(result->sourceName).c_str());
+  }
+  std::fflush(out);
+}
+
+void interrupted(int) {
+  TextProgressBar::requestStop();
+}
+
+bool fetch(const ResultEntry& entry, int index, Reporter& reporter, std::FILE* err) {
+  setSessionTarget(entry.server.c_str(), entry.port.c_str(), entry.database.c_str());
+  if (openConnection() != 0) {
+    reporter.report("Error connecting to " + entry.server + ": " + sessionConnection().errorText());
+    return false;
+  }
+  TextProgressBar bar(err);
+  ProgressDisplay* previous = setProgressDisplay(&bar);
+  const auto previousHandler = std::signal(SIGINT, interrupted);
+  const int before = reporter.count();
+  const int result = retrieveDocument(entry.type.c_str(), entry.documentId, entry.size, entry.headline.c_str(),
+                                      entry.isText);
+  std::signal(SIGINT, previousHandler);
+  setProgressDisplay(previous);
+  if (result != 0 || reporter.count() != before) {
+    reporter.report("result " + std::to_string(index) + " was not fetched completely");
+    return false;
+  }
+  std::fprintf(err, "ferret-query: result %d saved in %s\n", index, spoolPath);
+  return true;
+}
+
+}  // namespace
+
+int runQueryCommand(const QueryOptions& options, std::FILE* out, std::FILE* err) {
+  Reporter reporter(err);
+  std::snprintf(spoolPath, kPathSettingCapacity, "%s", options.outputPath.value_or(kDefaultSpoolFile).c_str());
+  bool haveTypeTable = false;
+  if (!loadOptionalTypeTable(reporter, haveTypeTable))
+    return kQueryFailureStatus;
+  const TextFlagOf flag = textFlagFunction(haveTypeTable);
+  setQueryText(options.words.c_str());
+  MergedResults results;
+  for (const std::string& path : options.sourceFiles)
+    if (const SourceDescription* source = readSource(path, reporter))
+      searchOne(*source, options, flag, results, reporter);
+  printResults(results, out);
+  bool ok = reporter.count() == 0;
+  if (options.getIndex) {
+    const auto count = results.ordered().size();
+    if (static_cast<std::size_t>(*options.getIndex) > count) {
+      reporter.report("there is no result " + std::to_string(*options.getIndex) + " (" + std::to_string(count) +
+                      " listed)");
+      ok = false;
+    } else {
+      ok = fetch(results.ordered()[static_cast<std::size_t>(*options.getIndex - 1)]->entry, *options.getIndex,
+                 reporter, err) && ok;
+    }
+  }
+  closeConnection();
+  return ok ? kQuerySuccessStatus : kQueryFailureStatus;
+}
+
+}  // namespace ferret
