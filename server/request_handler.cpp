@@ -76,9 +76,8 @@ HandledRequest RequestHandler::search(std::span<const std::uint8_t> body, const 
                                              : (databases_.empty() ? nullptr : &databases_.front());
   handled.summary.database = name != nullptr ? name : (database != nullptr ? database->name : "");
   if (database == nullptr) {
-    handled.summary.detail = "unknown database";
-    handled.body = diagnosticResponse(kUnknownDatabaseCode, "Unknown database: " + handled.summary.database,
-                                      request->referenceId, limit);
+    handled.summary.diagnostic = "Unknown database: " + handled.summary.database;
+    handled.body = diagnosticResponse(kUnknownDatabaseCode, handled.summary.diagnostic, request->referenceId, limit);
   } else if (retrieval) {
     handled.body = answerRetrieval(*database, static_cast<const AnyBuffer*>(request->userInformation),
                                    request->referenceId, limit, handled.summary);

@@ -42,6 +42,12 @@ std::int32_t roomForText(const std::string& id, const AnyBuffer* referenceId, st
   return std::max<std::int32_t>(0, limit - static_cast<std::int32_t>(empty->size()) - kTextSizingSlack);
 }
 
+std::optional<ResponseBody> refuse(RequestSummary& summary, const char* code, const std::string& text,
+                                   const AnyBuffer* referenceId, std::int32_t limit) {
+  summary.diagnostic = text;
+  return diagnosticResponse(code, text, referenceId, limit);
+}
+
 std::optional<ResponseBody> answerReference(const Database& database, const DocumentReference& reference,
                                             const AnyBuffer* referenceId, std::int32_t limit,
                                             RequestSummary& summary) {
@@ -52,18 +58,18 @@ std::optional<ResponseBody> answerReference(const Database& database, const Docu
   summary.words = id;
   const auto size = documentSize(database, id);
   if (!size)
-    return diagnosticResponse(kUnknownDocumentCode, "Unknown document: " + id, referenceId, limit);
+    return refuse(summary, kUnknownDocumentCode, "Unknown document: " + id, referenceId, limit);
   if (reference.chunkType != kWholeDocument && reference.chunkType != kByteRange)
-    return diagnosticResponse(kUnsupportedRequestCode, "Unsupported chunk type: " + std::to_string(reference.chunkType),
-                              referenceId, limit);
+    return refuse(summary, kUnsupportedRequestCode, "Unsupported chunk type: " + std::to_string(reference.chunkType),
+                  referenceId, limit);
   const ByteRange range = clampedRange(reference, *size);
   const std::int32_t room = roomForText(id, referenceId, limit);
   if (room < 0)
-    return diagnosticResponse(kUnsupportedRequestCode, "Document id too long", referenceId, limit);
+    return refuse(summary, kUnsupportedRequestCode, "Document id too long", referenceId, limit);
   const std::int32_t length = std::min(range.to - range.from, room);
   const auto text = readDocumentRange(database, id, range.from, length);
   if (!text)
-    return diagnosticResponse(kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
+    return refuse(summary, kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
   std::string bytes = std::move(*text);
   auto body = encodeText(id, bytes, referenceId, limit);
   // The slack covers every length that can grow; shorten further all the same

@@ -43,8 +43,9 @@ class RequestHandlerTest : public ::testing::Test {
     const HandledRequest handled = handler_.handle(request, limits_, refuse);
     last_ = handled.summary;
     EXPECT_TRUE(handled.body) << "every request here gets an answer";
-    if (handled.body)
+    if (handled.body) {
       EXPECT_LE(handled.body->size(), static_cast<std::size_t>(limits_.maximumResponseBody));
+    }
     return handled.body.value_or(Bytes{});
   }
 

@@ -1,0 +1,239 @@
+#pragma once
+// The real ferret-server, started for one test on an ephemeral port, and a
+// minimal client that speaks the framing over a socket.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "server/message_framer.h"
+#include "session/transport_header.h"
+#include "tests/server/protocol_messages.h"
+
+namespace ferret::testing {
+
+/// How long a test waits for the server before it fails.
+inline constexpr int kWaitMilliseconds = 10000;
+
+inline std::string serverBinary() { return std::string(FERRET_BINARY_DIR) + "/server/ferret-server"; }
+
+/// Reads from descriptor until a line end or the wait runs out.
+inline std::optional<std::string> readLine(int descriptor, std::string& pending, int waitMilliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  for (;;) {
+    if (const std::size_t end = pending.find('\n'); end != std::string::npos) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd watched{descriptor, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+      return std::nullopt;
+    char buffer[4096];
+    const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+    if (n <= 0)
+      return std::nullopt;
+    pending.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+/// A running ferret-server; stopped with SIGTERM when the test ends.
+class ServerProcess {
+ public:
+  explicit ServerProcess(const std::vector<std::string>& arguments) {
+    int out[2], err[2];
+    EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(err[1], STDERR_FILENO);
+      std::vector<std::string> all{serverBinary()};
+      all.insert(all.end(), arguments.begin(), arguments.end());
+      std::vector<char*> argv;
+      for (std::string& argument : all)
+        argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    stdout_ = out[0];
+    stderr_ = err[0];
+  }
+
+  ~ServerProcess() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(stdout_);
+    ::close(stderr_);
+  }
+
+  /// Waits for "listening on HOST:PORT" and returns the port (0 when it never came).
+  std::uint16_t waitUntilListening() {
+    const auto line = nextLine();
+    if (!line || line->rfind("listening on ", 0) != 0) {
+      ADD_FAILURE() << "no listening line, got: " << line.value_or("(nothing)") << "\nstderr: " << errorOutput();
+      return 0;
+    }
+    return static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
+  }
+
+  /// The next line of standard output.
+  std::optional<std::string> nextLine(int waitMilliseconds = kWaitMilliseconds) {
+    return readLine(stdout_, pendingOut_, waitMilliseconds);
+  }
+
+  /// The next log line containing text, skipping others.
+  std::optional<std::string> lineContaining(const std::string& text) {
+    while (const auto line = nextLine())
+      if (line->find(text) != std::string::npos)
+        return line;
+    return std::nullopt;
+  }
+
+  /// Sends signal and returns the exit status (-1 when it did not exit normally in time).
+  int stop(int signal = SIGTERM) {
+    ::kill(pid_, signal);
+    return waitForExit();
+  }
+
+  int waitForExit() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline)
+        return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  /// Everything the server wrote to standard error so far (waits for it to close when it has exited).
+  std::string errorOutput() {
+    std::string text;
+    char buffer[4096];
+    pollfd watched{stderr_, POLLIN, 0};
+    while (::poll(&watched, 1, exited_ ? 1000 : 50) > 0) {
+      const ssize_t n = ::read(stderr_, buffer, sizeof buffer);
+      if (n <= 0)
+        break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int stdout_ = -1;
+  int stderr_ = -1;
+  std::string pendingOut_;
+};
+
+/// What arrived in answer to one request.
+struct Received {
+  std::string stray;       // bytes before the header's first '0'
+  std::string header;      // the 25 header bytes
+  Bytes body;
+  bool complete = false;   // the whole announced body arrived
+};
+
+/// A client socket with waits of kWaitMilliseconds.
+class TestClient {
+ public:
+  explicit TestClient(std::uint16_t port) {
+    descriptor_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    EXPECT_TRUE(connected_);
+  }
+  ~TestClient() { ::close(descriptor_); }
+
+  void sendRaw(const std::string& bytes) const {
+    EXPECT_EQ(::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+
+  /// Sends body behind the client's transport header.
+  void send(const Bytes& body) const {
+    std::string message(kTransportHeaderSize, ' ');
+    writeTransportHeader(message.data(), static_cast<long>(body.size()), kClientMessageType, kClientServerName,
+                         kClientCompression, kClientEncoding, kClientHeaderVersion);
+    message.append(body.begin(), body.end());
+    sendRaw(message);
+  }
+
+  /// One byte, or nullopt on close, error or when the wait runs out.
+  std::optional<char> readByte(int waitMilliseconds = kWaitMilliseconds) const {
+    pollfd watched{descriptor_, POLLIN, 0};
+    if (::poll(&watched, 1, waitMilliseconds) <= 0)
+      return std::nullopt;
+    char byte;
+    if (::recv(descriptor_, &byte, 1, 0) != 1)
+      return std::nullopt;
+    return byte;
+  }
+
+  /// Reads a response as the client does: stray bytes up to '0', the header, the body.
+  Received receive() const {
+    Received received;
+    std::optional<char> byte;
+    while ((byte = readByte()) && *byte != '0')
+      received.stray.push_back(*byte);
+    if (!byte)
+      return received;
+    received.header.push_back('0');
+    while (received.header.size() < static_cast<std::size_t>(kTransportHeaderSize) && (byte = readByte()))
+      received.header.push_back(*byte);
+    if (received.header.size() < static_cast<std::size_t>(kTransportHeaderSize))
+      return received;
+    const auto length = static_cast<std::size_t>(readTransportHeader(received.header.data()));
+    while (received.body.size() < length && (byte = readByte()))
+      received.body.push_back(static_cast<std::uint8_t>(*byte));
+    received.complete = received.body.size() == length;
+    return received;
+  }
+
+  /// True when the server has closed the connection (waits for it).
+  bool closedByServer() const {
+    pollfd watched{descriptor_, POLLIN, 0};
+    if (::poll(&watched, 1, kWaitMilliseconds) <= 0)
+      return false;
+    char byte;
+    return ::recv(descriptor_, &byte, 1, 0) <= 0;
+  }
+
+  /// True when something has arrived by now (no wait).
+  bool hasData() const {
+    pollfd watched{descriptor_, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0;
+  }
+
+ private:
+  int descriptor_ = -1;
+  bool connected_ = false;
+};
+
+}  // namespace ferret::testing
