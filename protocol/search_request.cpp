@@ -99,6 +99,19 @@ const std::uint8_t* decodeTrailer(void*& userInformation, const char* queryType,
   return position;
 }
 
+// Moves the decoded tagged part into the record; the joined name texts
+// become lists.
+void adoptTaggedPart(SearchRequest& request, SearchRequestFields& wire) {
+  request.pduType = kSearchRequestPdu;
+  request.resultSetName = wire.resultSetName;
+  request.databaseNames = splitDatabaseNames(wire.databaseNames);
+  request.queryType = wire.queryType;
+  request.elementSetNames = splitElementSetNames(wire.elementSetNames);
+  request.referenceId = wire.referenceId;
+  releaseMemory(wire.databaseNames);
+  releaseMemory(wire.elementSetNames);
+}
+
 }  // namespace
 
 SearchRequest* buildSearchRequest(std::int32_t smallSetUpperBound, std::int32_t largeSetLowerBound,
@@ -153,14 +166,7 @@ const std::uint8_t* decodeSearchRequest(SearchRequest*& request, const std::uint
     releaseFields(fields);
     return nullptr;
   }
-  value.pduType = kSearchRequestPdu;
-  value.resultSetName = wire.resultSetName;
-  value.databaseNames = splitDatabaseNames(wire.databaseNames);
-  value.queryType = wire.queryType;
-  value.elementSetNames = splitElementSetNames(wire.elementSetNames);
-  value.referenceId = wire.referenceId;
-  releaseMemory(wire.databaseNames);
-  releaseMemory(wire.elementSetNames);
+  adoptTaggedPart(value, wire);
   request = newRecord(value);
   return position;
 }
