@@ -173,11 +173,14 @@ void copyBench(benchmark::State& state, const Bytes* message) {
 /// message ("Decode/SearchResponse" over "Copy/SearchResponse").
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // With repetitions the median stands for the benchmark; otherwise its one run.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration))
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
   }
 
   void Finalize() override {
