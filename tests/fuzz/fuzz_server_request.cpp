@@ -1,0 +1,85 @@
+// Feeds arbitrary bytes to ferret-server's request handler as one request
+// body, on a small database made at start-up. Nothing may crash, leak or
+// read past the input; every answer must fit the connection's limit and
+// decode as the response a client expects.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "protocol/initialize_units.h"
+#include "protocol/search_units.h"
+#include "server/database.h"
+#include "server/request_handler.h"
+
+namespace {
+
+using namespace ferret;
+
+std::vector<Database>* databases = nullptr;
+std::filesystem::path corpusDirectory;
+
+void removeCorpus() {
+  std::error_code ignored;
+  std::filesystem::remove_all(corpusDirectory, ignored);
+}
+
+void writeFile(const std::string& name, const std::string& text) {
+  std::ofstream(corpusDirectory / name, std::ios::binary) << text;
+}
+
+void makeDatabase() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ferret-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    std::abort();
+  corpusDirectory = pattern;
+  std::atexit(removeCorpus);
+  writeFile("otter.txt", "Otters\nThe otter swims in the river and eats fish.\n");
+  writeFile("badger.txt", "Badgers\nThe badger digs a sett.\n");
+  writeFile("page.html", "<html><title>River</title><body>kingfisher &amp; heron</body></html>");
+  writeFile("long.txt", std::string(40000, 'x'));
+  std::string error;
+  auto database = loadDatabase("animals", corpusDirectory, {}, error);
+  if (!database)
+    std::abort();
+  databases = new std::vector<Database>;
+  databases->push_back(std::move(*database));
+}
+
+/// Aborts unless body decodes, to its last byte, as the response to a request of pduType.
+void checkDecodes(const ResponseBody& body, std::uint8_t pduType) {
+  const std::uint8_t* begin = body.data();
+  const std::uint8_t* end = begin + body.size();
+  if (pduType == kInitializeRequestPdu && body.size() > 2 && body[2] == kInitializeResponsePdu) {
+    InitializeResponse* response = nullptr;
+    if (decodeInitializeResponse(response, begin, end) != end)
+      std::abort();
+    releaseInitResponseInfo(response->userInformation);
+    releaseInitializeResponse(response);
+    return;
+  }
+  SearchResponse* response = nullptr;
+  if (decodeSearchResponse(response, begin, end) != end)
+    std::abort();
+  releaseSearchResponseInfo(response->userInformation);
+  releaseSearchResponse(response);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (databases == nullptr)
+    makeDatabase();
+  const RequestHandler handler(*databases);
+  ConnectionLimits limits;
+  const HandledRequest handled = handler.handle({data, size}, limits);
+  if (!handled.body)
+    return 0;  // the connection would be closed: allowed when nothing fits
+  if (handled.body->size() > static_cast<std::size_t>(limits.maximumResponseBody))
+    std::abort();
+  checkDecodes(*handled.body, size > 2 ? data[2] : 0);
+  return 0;
+}
