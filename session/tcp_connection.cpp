@@ -148,9 +148,25 @@ bool TcpConnection::waitInput() {
   return fillInput();
 }
 
+bool TcpConnection::peerHasClosed() {
+  if (inputBegin_ < inputEnd_)
+    return false;
+  std::uint8_t probe = 0;
+  if (!endOfStream_ && ::recv(descriptor_, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+    endOfStream_ = true;
+  return endOfStream_;
+}
+
 std::size_t TcpConnection::write(const std::uint8_t* bytes, std::size_t size) {
   if (descriptor_ < 0) {
     errorText_ = "Not an active socket";
+    return 0;
+  }
+  // A server that closed after its last answer gets no request: writing would
+  // only draw a reset from it.
+  if (peerHasClosed()) {
+    status_ = kConnectionClosed;
+    errorText_ = "Connection closed by the server";
     return 0;
   }
   const Deadline deadline(networkWaitLimit());

@@ -57,6 +57,7 @@ class TcpConnection {
 
   /// Sends all size bytes, waiting for room within the limit. Returns the
   /// number of bytes accepted: size, or less when the connection failed.
+  /// Nothing is sent (status 1) when the server has already closed its end.
   std::size_t write(const std::uint8_t* bytes, std::size_t size);
 
   /// Takes one received byte that has arrived; -1 when none is ready.
@@ -71,6 +72,7 @@ class TcpConnection {
 
  private:
   bool fail(const std::string& text);
+  bool peerHasClosed();
   bool fillInput();
 
   int descriptor_ = -1;

@@ -1,5 +1,7 @@
 #include "tools/ferret_query/query_command.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -123,7 +125,7 @@ bool fetch(const ResultEntry& entry, int index, Reporter& reporter, std::FILE* e
     reporter.report("Error connecting to " + entry.server + ": " + sessionConnection().errorText());
     return false;
   }
-  TextProgressBar bar(err);
+  TextProgressBar bar(err, ::isatty(::fileno(err)) != 0);
   ProgressDisplay* previous = setProgressDisplay(&bar);
   const auto previousHandler = std::signal(SIGINT, interrupted);
   const int before = reporter.count();

@@ -23,10 +23,17 @@ void TextProgressBar::draw(int percent) {
   std::fflush(out_);
 }
 
+int TextProgressBar::percentDone() const {
+  // The steps of a whole transfer add up to 1; allow for rounding on the way.
+  return static_cast<int>(done_ * 100 + kRoundingAllowance);
+}
+
 void TextProgressBar::showProgress(std::int16_t steps) {
   if (steps <= 0) {
     // The bar shows what arrived: a transfer that failed or was stopped is
     // not drawn as complete.
+    if (!live_ && done_ > 0)
+      draw(percentDone());
     if (shownPercent_ >= 0)
       std::fputc('\n', out_);
     std::fflush(out_);
@@ -36,8 +43,8 @@ void TextProgressBar::showProgress(std::int16_t steps) {
   }
   aborted_ = stopRequested_ ? kTransferAbortRequested : kTransferContinues;
   done_ = std::min(1.0, done_ + 1.0 / steps);
-  // The steps of a whole transfer add up to 1; allow for rounding on the way.
-  draw(static_cast<int>(done_ * 100 + kRoundingAllowance));
+  if (live_)
+    draw(percentDone());
 }
 
 }  // namespace ferret

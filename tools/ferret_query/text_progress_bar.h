@@ -19,7 +19,8 @@ inline constexpr int kProgressBarWidth = 40;
 
 class TextProgressBar : public ProgressDisplay {
  public:
-  explicit TextProgressBar(std::FILE* out) : out_(out) {}
+  /// live: redraw in place while the transfer runs (out is a terminal).
+  TextProgressBar(std::FILE* out, bool live) : out_(out), live_(live) {}
 
   void showProgress(std::int16_t steps) override;
   std::int16_t transferAborted() const override { return aborted_; }
@@ -32,8 +33,10 @@ class TextProgressBar : public ProgressDisplay {
 
  private:
   void draw(int percent);
+  int percentDone() const;
 
   std::FILE* out_;
+  bool live_;
   double done_ = 0;
   int shownPercent_ = -1;
   std::int16_t aborted_ = 0;

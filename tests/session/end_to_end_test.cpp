@@ -1,0 +1,171 @@
+// ferret-query against the real ferret-server over 127.0.0.1: documents of
+// several chunks found and fetched byte for byte, and the server's faults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/session/child_process.h"
+
+namespace ferret {
+namespace {
+
+using testing::BackgroundProgram;
+using testing::builtProgram;
+using testing::ProgramRun;
+
+constexpr const char* kListeningPrefix = "listening on 127.0.0.1:";
+
+// About 70 kB of lines of words: three chunks of a retrieval.
+std::string animalText() {
+  static const char* const words[] = {"cat", "dog", "bird", "fish", "mouse", "horse", "tiger", "lion"};
+  std::string text = "Animals of the world\n";
+  for (unsigned i = 0; text.size() < 70000; ++i)
+    text += std::string(words[i * 7 % 8]) + (i % 12 == 11 ? "\n" : " ");
+  return text + "\n";
+}
+
+std::string allBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<char>(i * 31 % 256);
+  return bytes;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ferret-e2e-XXXXXX";
+    directory_ = ::mkdtemp(pattern);
+    std::filesystem::create_directory(directory_ / "zoo");
+    write("zoo/animals.txt", animalText());
+    write("zoo/tiger.gif", allBytes(30000));
+    write("zoo/notes.txt", "Notes on cats\nthe cat sat on the mat\n");
+  }
+  void TearDown() override {
+    server_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Starts ferret-server on an ephemeral port (with extra arguments) and
+  // writes zoo.src for it.
+  void startServer(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> arguments = {"--listen", "127.0.0.1:0", "--database",
+                                          "zoo=" + (directory_ / "zoo").string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    server_ = std::make_unique<BackgroundProgram>(builtProgram("server/ferret-server"), arguments);
+    const std::string line = server_->firstLine();
+    ASSERT_EQ(line.rfind(kListeningPrefix, 0), 0u) << "ferret-server said: " << line;
+    write("zoo.src", "Headline: Zoo\n(: source\n\t:ip-name \"127.0.0.1\"\n\t:tcp-port " +
+                         line.substr(std::string(kListeningPrefix).size()) + "\n\t:database-name \"zoo\"\n)\n");
+  }
+  void write(const std::string& file, const std::string& content) {
+    std::ofstream(directory_ / file, std::ios::binary) << content;
+  }
+  std::string read(const std::string& file) {
+    std::ifstream in(directory_ / file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+  ProgramRun query(const std::vector<std::string>& arguments) {
+    return testing::runProgram(builtProgram("tools/ferret_query/ferret-query"), arguments, directory_);
+  }
+  // The first result line whose headline contains text; empty when none.
+  static std::string lineWith(const std::string& out, const std::string& text) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(text) != std::string::npos)
+        return line;
+    return {};
+  }
+  // 1-based position of the first result line containing text; 0 when none.
+  static int positionOf(const std::string& out, const std::string& text) {
+    std::istringstream lines(out);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (++n, line.find(text) != std::string::npos)
+        return n;
+    return 0;
+  }
+
+  std::filesystem::path directory_;
+  std::unique_ptr<BackgroundProgram> server_;
+};
+
+TEST_F(EndToEndTest, FindsAndFetchesATextDocumentOfSeveralChunksByteForByte) {
+  startServer();
+  const ProgramRun search = query({"zoo.src", "--", "tiger", "lion"});
+  ASSERT_EQ(search.exitStatus, 0) << search.err;
+  const std::string line = lineWith(search.out, "Animals of the world");
+  ASSERT_FALSE(line.empty()) << search.out;
+  EXPECT_NE(line.find("\tTEXT\t" + std::to_string(animalText().size()) + "\tZoo"), std::string::npos) << line;
+
+  const int k = positionOf(search.out, "Animals of the world");
+  const ProgramRun get = query({"--get", std::to_string(k), "-o", "got.txt", "zoo.src", "--", "tiger", "lion"});
+  ASSERT_EQ(get.exitStatus, 0) << get.err;
+  const std::string shown = line.substr(0, line.find('\t'));
+  EXPECT_EQ(read("got.txt"), "Headline: " + shown + "\n" + animalText());
+  EXPECT_NE(get.err.find("100%"), std::string::npos) << get.err;
+}
+
+TEST_F(EndToEndTest, FetchesABinaryDocumentUnchanged) {
+  startServer();
+  write("ferret.typ", "TEXT 1\nGIF 0\n");
+  const ProgramRun search = query({"zoo.src", "--", "tiger"});
+  ASSERT_EQ(search.exitStatus, 0) << search.err;
+  const int k = positionOf(search.out, "\tGIF\t");
+  ASSERT_GT(k, 0) << search.out;
+  const ProgramRun get = query({"--get", std::to_string(k), "zoo.src", "--", "tiger"});
+  ASSERT_EQ(get.exitStatus, 0) << get.err;
+  EXPECT_EQ(read("wais.$$$"), allBytes(30000));
+}
+
+TEST_F(EndToEndTest, ServerThatClosesAfterTheInitializationIsAskedAgainSilently) {
+  startServer({"--fault", "close-after-response:1"});
+  const ProgramRun search = query({"zoo.src", "--", "cat"});
+  EXPECT_EQ(search.exitStatus, 0);
+  EXPECT_TRUE(search.err.empty()) << search.err;
+  EXPECT_FALSE(lineWith(search.out, "Notes on cats").empty()) << search.out;
+}
+
+TEST_F(EndToEndTest, ServerThatAlwaysClosesAfterAnsweringCannotBeSearched) {
+  // The reconnection's own initialization is answered and closed as well, so
+  // the second attempt fails like the first.
+  startServer({"--fault", "close-after-response"});
+  const ProgramRun search = query({"zoo.src", "--", "cat"});
+  EXPECT_EQ(search.exitStatus, 1);
+  EXPECT_EQ(search.err, "ferret-query: Connection Failed\nferret-query: Zoo: the search failed\n");
+  EXPECT_TRUE(search.out.empty());
+}
+
+TEST_F(EndToEndTest, SkipsStrayBytesAndResendsAfterAnEmptyResponse) {
+  for (const char* fault : {"stray-bytes", "zero-length:1"}) {
+    startServer({"--fault", fault});
+    const ProgramRun search = query({"zoo.src", "--", "cat"});
+    EXPECT_EQ(search.exitStatus, 0) << fault << ": " << search.err;
+    EXPECT_FALSE(lineWith(search.out, "Notes on cats").empty()) << fault << ": " << search.out;
+  }
+}
+
+TEST_F(EndToEndTest, ReportsAnOversizedResponseAndARefusedInitialization) {
+  startServer({"--fault", "oversized:1"});
+  const ProgramRun oversized = query({"zoo.src", "--", "cat"});
+  EXPECT_EQ(oversized.exitStatus, 1);
+  EXPECT_NE(oversized.err.find("Returned message is too large!"), std::string::npos) << oversized.err;
+  EXPECT_FALSE(lineWith(oversized.out, "Notes on cats").empty()) << oversized.out;  // the retry found it
+
+  startServer({"--fault", "refuse-init"});
+  const ProgramRun refused = query({"zoo.src", "--", "cat"});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.err, "ferret-query: Error connecting to 127.0.0.1 (Zoo): The server refused the initialization\n");
+  EXPECT_TRUE(refused.out.empty());
+}
+
+}  // namespace
+}  // namespace ferret
