@@ -146,6 +146,14 @@ TEST(DumpMalformedTest, AHugeLengthIsNotRead) {
                      "(16777216)\n");
 }
 
+TEST(DumpMalformedTest, ALargeLengthWithoutItsBytesIsACutStream) {
+  std::string stream = frame(initializeRequestBody());
+  stream.replace(0, 10, "0010000000");
+  const DumpRun run = runDump(stream);
+  EXPECT_EQ(run.status, kExitMalformed);
+  EXPECT_EQ(run.err, "offset 25 (0x19): the stream ends inside the message body (78 of 10000000 bytes)\n");
+}
+
 TEST(DumpMalformedTest, TheMessageAfterAMalformedOneIsStillDumped) {
   const DumpRun run = runDump(frame(unhex("00 01 2A")) + frame(searchResponseBody()));
   EXPECT_EQ(run.status, kExitMalformed);

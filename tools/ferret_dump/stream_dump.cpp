@@ -1,5 +1,6 @@
 #include "tools/ferret_dump/stream_dump.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,23 @@ enum class Next { kContinue, kStop };
 std::size_t readUpTo(std::istream& in, char* buffer, std::size_t count) {
   in.read(buffer, static_cast<std::streamsize>(count));
   return static_cast<std::size_t>(in.gcount());
+}
+
+// Grows the body as its bytes arrive, so that a length announced by a
+// hostile header costs memory only once the bytes are really there.
+bool readBodyBytes(std::istream& in, std::size_t length, std::vector<std::uint8_t>& body) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  while (body.size() < length) {
+    const std::size_t have = body.size();
+    const std::size_t want = std::min(kChunk, length - have);
+    body.resize(have + want);
+    const std::size_t got = readUpTo(in, reinterpret_cast<char*>(body.data() + have), want);
+    if (got < want) {
+      body.resize(have + got);
+      return false;
+    }
+  }
+  return true;
 }
 
 class StreamDump {
@@ -76,11 +94,10 @@ Next StreamDump::nextMessage() {
 
 Next StreamDump::readBody(std::size_t length) {
   const std::size_t bodyOffset = offset_ + kTransportHeaderSize;
-  std::vector<std::uint8_t> body(length);
-  const std::size_t got = readUpTo(in_, reinterpret_cast<char*>(body.data()), length);
-  if (got < length)
+  std::vector<std::uint8_t> body;
+  if (!readBodyBytes(in_, length, body))
     return report(bodyOffset, "",
-                  "the stream ends inside the message body (" + std::to_string(got) + " of " +
+                  "the stream ends inside the message body (" + std::to_string(body.size()) + " of " +
                       std::to_string(length) + " bytes)",
                   Next::kStop);
   offset_ = bodyOffset + length;
