@@ -96,6 +96,8 @@ class QuestionScanner {
   bool atEnd() const { return position_ >= text_.size(); }
   std::size_t position() const { return position_; }
   void rewind(std::size_t position) { position_ = position; }
+  std::string_view rest() const { return text_.substr(std::min(position_, text_.size())); }
+  void skipToEnd() { position_ = text_.size(); }
 
   // The rest of the current line, cut to limit; sets hadLineEnd when the line
   // feed was there (and consumed). No value at the end of the text.
@@ -203,14 +205,37 @@ std::unique_ptr<ResultEntry> readEntry(QuestionScanner& scanner) {
   if (!bytes)
     return nullptr;
   const std::optional<long> size = scanner.decimal();
-  if (!size)
-    return nullptr;
+  if (!size || scanner.atEnd())
+    return nullptr;  // a size cut short by the end of the file cannot be trusted
   scanner.skipWhiteSpace();
   DocumentId id{static_cast<std::uint32_t>(bytes->size()), bytes->empty() ? nullptr : bytes->data()};
   const std::int16_t isText = typeTextFlag(findTypeIndex(fields[3].c_str()));
   return std::make_unique<ResultEntry>(fields[0].c_str(), fields[1].c_str(), fields[2].c_str(),
                                        headline->c_str(), fields[3].c_str(), &id,
                                        static_cast<std::int32_t>(*size), isText);
+}
+
+std::size_t wordCount(std::string_view line) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (!isWhiteSpace(line[i]) && (i == 0 || isWhiteSpace(line[i - 1])))
+      ++count;
+  return count;
+}
+
+// Whether what is left after a failed entry is (part of) that one entry
+// rather than the source names: at most three lines, the first holding the
+// four fields, or a single unfinished line. A file cut short inside its
+// last entry then adds no bogus source names, while an entry count larger
+// than the entries present still keeps the names that follow.
+bool isBrokenEntry(std::string_view rest) {
+  if (!rest.empty() && rest.back() == '\n')
+    rest.remove_suffix(1);
+  const std::size_t firstLineEnd = rest.find('\n');
+  if (firstLineEnd == std::string_view::npos)
+    return true;
+  const std::size_t lines = 1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+  return lines <= 3 && wordCount(rest.substr(0, firstLineEnd)) == 4;
 }
 
 void readEntries(QuestionScanner& scanner, QuestionData& question) {
@@ -223,6 +248,8 @@ void readEntries(QuestionScanner& scanner, QuestionData& question) {
     std::unique_ptr<ResultEntry> entry = readEntry(scanner);
     if (!entry) {
       scanner.rewind(start);  // what follows may still be the source names
+      if (isBrokenEntry(scanner.rest()))
+        scanner.skipToEnd();
       break;
     }
     question.resultEntries.append(std::move(entry));

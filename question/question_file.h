@@ -41,10 +41,12 @@
 // - the low 8 bits of each hex number are one id byte, so both spellings of a
 //   byte read back the same;
 // - a damaged entry (a missing number, a negative id size, end of file inside
-//   it) ends the entries: it is dropped, documentCount becomes the number of
-//   entries read, and the lines from the damaged entry's start are read as
-//   source names (so an entry count larger than the entries present keeps the
-//   sources);
+//   it, up to the line end after the document size) ends the entries: it is dropped and documentCount becomes the number
+//   of entries read. When what is left looks like that one entry (at most
+//   three lines, the first holding four words, or one unfinished line) it is
+//   skipped; otherwise the lines from the damaged entry's start are read as
+//   source names, so an entry count larger than the entries present keeps
+//   the sources;
 // - a source name line without a line end (the last line) is dropped, and so
 //   is an empty line;
 // - at most kQuestionFileLimit bytes are read.

@@ -239,10 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NegativeCount", "q\n40\n-2 a\n", 0, "q", "40", {}, {"a"}},
         ReadCase{"CountNotANumber", "q\n40\nx a\n", 0, "q", "40", {}, {"x a"}},
         ReadCase{"EndOfFileInsideTheIdLine", "q\n40\n2 " + kEntry + "h 210 db TEXT\n  20 x\n5 1 2", 0, "q", "40",
-                 {"10 ten"}, {"  20 x", "h 210 db TEXT"}},
+                 {"10 ten"}, {}},
+        ReadCase{"EndOfFileAfterTheFieldsLine", "q\n40\n1 h 210 db TEXT\n", 0, "q", "40", {}, {}},
+        ReadCase{"CountLargerByMoreThanTheNames", "q\n40\n9 " + kEntry + "a\nb\nc\nd\ne\n", 0, "q", "40",
+                 {"10 ten"}, {"a", "b", "c", "d", "e"}},
         ReadCase{"EndOfFileAfterTheWords", "q\n40\n1 h 210 db", 0, "q", "40", {}, {}},
         ReadCase{"IdCountLargerThanTheBytes", "q\n40\n1 h 210 db TEXT\n  10 ten\n999999 1 2  99\n", 0, "q", "40",
-                 {}, {"  10 ten", "999999 1 2  99", "h 210 db TEXT"}},
+                 {}, {}},
         ReadCase{"NegativeIdCount", "q\n40\n1 h 210 db TEXT\n  10 ten\n-1  99\na\n", 0, "q", "40", {},
                  {"  10 ten", "-1  99", "a", "h 210 db TEXT"}},
         ReadCase{"LongWordsCut", "q\n40\n1 " + kLong + " 210 db TEXT\n  10 ten\n0  5\n", 0, "q", "40", {"10 ten"},
@@ -255,6 +258,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NulAndBinaryBytes", std::string("q\0x\n4\xff\n1 h\0 210 db TEXT\n  1\0 t\n0  1\n\x01\n", 38), 0,
                  "q", "4\xff", {"1"}, {"\x01"}}),
     [](const ::testing::TestParamInfo<ReadCase>& testCase) { return testCase.param.name; });
+
+TEST_F(QuestionFileTest, TheExampleCutAtEveryLengthKeepsAWholePrefix) {
+  const std::string lf = withoutCarriageReturns(kExample);
+  const std::size_t entryEnd = lf.find("1532\n") + 5;  // the entry counts once its line has ended
+  for (std::size_t length = 0; length <= lf.size(); ++length) {
+    QuestionData question;
+    const int result = readContents(lf.substr(0, length), question);
+    SCOPED_TRACE("cut at " + std::to_string(length));
+    EXPECT_EQ(result, length <= lf.find('\n') + 1 ? -1 : 0);
+    EXPECT_EQ(question.resultEntries.count(), length >= entryEnd ? 1u : 0u);
+    std::vector<std::string> sources;
+    if (length >= lf.find("images\npapers") + 7)
+      sources.push_back("images");
+    if (length == lf.size())
+      sources.push_back("papers");
+    EXPECT_EQ(question.selectedSources.items(), sources);
+  }
+}
 
 TEST_F(QuestionFileTest, IdBytesAndSizesAreReadFromEitherSpelling) {
   QuestionData question;
