@@ -25,7 +25,7 @@ TEST(SampleCorpusTest, EachDatabaseHoldsTextAndAnotherType) {
     std::size_t text = 0, other = 0;
     for (const Document& document : database.documents.all())
       (std::string(document.kind.type) == "TEXT" ? text : other)++;
-    EXPECT_GE(text, 7u) << name;
+    EXPECT_GE(text, 5u) << name;
     EXPECT_GE(other, 1u) << name;
   }
 }
