@@ -244,5 +244,13 @@ TEST(ServerArgumentsTest, BadArgumentsPrintUsageAndExitTwo) {
   }
 }
 
+TEST(ServerArgumentsTest, HelpPrintsTheUsageAndExitsZero) {
+  ServerProcess server({"--help"});
+  const auto line = server.nextLine();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->rfind("usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]...", 0), 0u);
+  EXPECT_EQ(server.waitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace ferret
