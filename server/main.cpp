@@ -42,6 +42,8 @@ bool loadDatabases(const ServerOptions& options, std::vector<Database>& database
     printError("database " + option.name + ": " + std::to_string(database->documents.size()) + " documents, " +
                std::to_string(database->index.wordCount()) + " words, from " + option.directory.string());
     databases.push_back(std::move(*database));
+    if (stopRequested())
+      break;  // a stop during a long indexing run need not wait for the rest
   }
   return true;
 }
