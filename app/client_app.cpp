@@ -1,0 +1,313 @@
+#include "app/client_app.h"
+
+#include <fstream>
+#include <memory>
+
+#include "app/change_dir_dialog.h"
+#include "app/command_queue.h"
+#include "app/command_set.h"
+#include "app/command_target.h"
+#include "app/display_text.h"
+#include "app/error_box.h"
+#include "app/help_context_holder.h"
+#include "app/help_file.h"
+#include "app/help_window.h"
+#include "app/idle_work.h"
+#include "app/input_filter.h"
+#include "app/modal_dialog.h"
+#include "app/shell_escape.h"
+#include "app/window_commands.h"
+#include "app/workspace_hooks.h"
+
+namespace ferret {
+
+using finalcut::FKey;
+using finalcut::FMessageBox;
+using finalcut::FString;
+
+namespace {
+
+constexpr const char* kQuitQuestion = "Do you really want to exit?";
+constexpr const char* kAboutText = "Version 0.04\n\nFerret, a WAIS client\nComments and reports: the Ferret maintainers";
+constexpr const char* kHelpFileMissing = "Could not open help file";
+/// The idle work runs at least this often, also when no input arrives.
+constexpr int kIdleIntervalMs = 100;
+/// Lone Esc is told from the start of a key sequence by this pause (microseconds).
+constexpr std::uint64_t kEscapeTimeout = 30000;
+/// The longest the event loop blocks waiting for input (microseconds).
+constexpr std::uint64_t kReadBlockingTime = 10000;
+
+TClientApp*& theApplication() {
+  static TClientApp* application = nullptr;
+  return application;
+}
+
+FString screenText(const char* text) {
+  return FString(toDisplayText(text == nullptr ? "" : text, LineBreaks::kKeep));
+}
+
+}  // namespace
+
+TDesktop::TDesktop(finalcut::FWidget* parent) : FWidget(parent) {
+  place();
+}
+
+void TDesktop::place() {
+  const std::size_t width = getDesktopWidth();
+  const std::size_t height = getDesktopHeight();
+  // Inside the root's client area, which leaves out the menu bar and status line rows.
+  setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{width, height > 2 ? height - 2 : 1}, false);
+}
+
+void TDesktop::adjustSize() {
+  FWidget::adjustSize();
+  place();
+}
+
+void TDesktop::onKeyPress(finalcut::FKeyEvent* event) {
+  // Esc reaching the desktop would close the main widget, ending the program.
+  if (event->key() == FKey::Escape || event->key() == FKey::Escape_mintty)
+    event->accept();
+}
+
+void TDesktop::draw() {
+  const auto& colors = getColorTheme();
+  setColor(colors->term_fg, colors->term_bg);
+  const FString row(getWidth(), L'\u2591');  // the light shade of the PC desktop
+  for (int y = 1; y <= static_cast<int>(getHeight()); ++y)
+    print() << finalcut::FPoint{1, y} << row;
+}
+
+TClientApp::TClientApp(const int& argc, char* argv[]) : FApplication(argc, argv) {
+  theApplication() = this;
+  finalcut::FKeyboard::setKeypressTimeout(kEscapeTimeout);
+  finalcut::FKeyboard::setReadBlockingTime(kReadBlockingTime);
+  setMainWidget(&desktop_);
+  setDialogParent(&desktop_);
+  commandSet().disable(kEditorCommands);
+  bindings_ = keyBindings(isLinuxConsole());
+  installHandlers();
+  addTimer(kIdleIntervalMs);
+  desktop_.show();
+  // The gadgets lie over the menu bar and the status line.
+  finalcut::FWindow::raiseWindow(&clock_);
+  finalcut::FWindow::raiseWindow(&heap_);
+  callHook(workspaceHooks().applicationBuilt);
+}
+
+TClientApp::~TClientApp() {
+  setIdleWorkHandler({});
+  setBroadcastHandler({});
+  setErrorBoxHandler({});
+  setDialogParent(nullptr);
+  theApplication() = nullptr;
+}
+
+TClientApp* TClientApp::instance() {
+  return theApplication();
+}
+
+void TClientApp::installHandlers() {
+  installInputFilter([this](FKey key) { return filterKey(key); });
+  setErrorBoxHandler([](const char* text) { FMessageBox::error(dialogParent(), screenText(text)); });
+  setIdleWorkHandler([this] { idle(); });
+  setBroadcastHandler([this](Command command) { broadcast(command); });
+}
+
+int TClientApp::run() {
+  mainLoopRunning_ = true;
+  const int status = exec();
+  mainLoopRunning_ = false;
+  return status;
+}
+
+void TClientApp::processExternalUserEvent() {
+  if (helpRequest_) {
+    const HelpContext context = *helpRequest_;
+    helpRequest_.reset();
+    showHelp(context);
+  }
+  while (std::optional<Command> command = commandQueue().take())
+    dispatch(*command);
+  idle();
+}
+
+void TClientApp::onTimer(finalcut::FTimerEvent*) {
+  idle();
+}
+
+void TClientApp::idle() {
+  if (commandSet().changeCount() != seenCommandChanges_) {
+    seenCommandChanges_ = commandSet().changeCount();
+    menuBar_.updateCommandStates();
+    statusLine_.updateCommandStates();
+  }
+  clock_.refresh();
+  heap_.refresh();
+  if (mainLoopRunning_ && firstIdlePending_) {
+    firstIdlePending_ = false;
+    callHook(workspaceHooks().newQuestion);
+  }
+  const bool tileable = hasTileableWindow();
+  commandSet().set(cmTile, tileable);
+  commandSet().set(cmCascade, tileable);
+}
+
+bool TClientApp::modalRunning() const {
+  return getModalDialogCounter() > 0;
+}
+
+bool TClientApp::filterKey(FKey key) {
+  const KeyBinding* binding = nullptr;
+  for (const KeyBinding& candidate : bindings_)
+    if (candidate.key == key) {
+      binding = &candidate;
+      break;
+    }
+  const bool menusInUse = menuBar_.activeHelpContext().has_value();
+  if (binding != nullptr && binding->command == cmHelp) {
+    if (!helpInUse_)
+      helpRequest_ = currentHelpContext();
+    return true;
+  }
+  if (key == FKey::Meta_space && !modalRunning() && !menusInUse) {
+    menuBar_.openSystemMenu();
+    return true;
+  }
+  if (binding == nullptr)
+    return false;
+  if (binding->command == cmMenu)
+    return modalRunning();  // the toolkit opens the menu bar itself, but not over a modal dialog
+  if (menusInUse || !commandSet().enabled(binding->command))
+    return false;
+  if (!binding->statusLine && modalRunning())
+    return false;  // menu shortcuts do not reach into modal dialogs
+  postCommand(binding->command);
+  return true;
+}
+
+HelpContext TClientApp::currentHelpContext() const {
+  if (std::optional<HelpContext> menuContext = menuBar_.activeHelpContext())
+    return *menuContext;
+  for (finalcut::FWidget* widget = getFocusWidget(); widget != nullptr; widget = widget->getParentWidget()) {
+    const auto* holder = dynamic_cast<const HelpContextHolder*>(widget);
+    if (holder != nullptr && holder->helpContext() != hcNoContext)
+      return holder->helpContext();
+  }
+  return hcNoContext;
+}
+
+void TClientApp::showHelp(HelpContext context) {
+  if (helpInUse_)
+    return;
+  helpInUse_ = true;
+  std::ifstream input(kHelpFileName, std::ios::binary);
+  if (!input) {
+    showErrorBox(kHelpFileMissing);
+  } else {
+    const std::optional<HelpFile> file = HelpFile::parse(input);
+    runModalDialog(std::make_unique<THelpWindow>(dialogParent(), file ? &*file : nullptr, context));
+  }
+  helpInUse_ = false;
+}
+
+void TClientApp::dispatch(Command command) {
+  if (!commandSet().enabled(command))
+    return;
+  if (command == cmHelp) {
+    if (!helpInUse_)
+      helpRequest_ = currentHelpContext();
+    return;
+  }
+  if (modalRunning())
+    dispatchToModal(command);
+  else
+    handleEvent(command);
+}
+
+void TClientApp::dispatchToModal(Command command) {
+  auto* dialog = dynamic_cast<finalcut::FDialog*>(getActiveWindow());
+  if (dialog == nullptr || !dialog->isModal())
+    return;
+  if (auto* target = dynamic_cast<CommandTarget*>(dialog); target != nullptr && target->handleCommand(command))
+    return;
+  if (command == cmClose || command == cmCancel)
+    dialog->close();
+}
+
+void TClientApp::handleEvent(Command command) {
+  if (command == cmQuit) {
+    if (confirmQuit() && windowsAgree(cmQuit))
+      quit();
+    return;
+  }
+  auto* target = dynamic_cast<CommandTarget*>(frontWindow());
+  if (target != nullptr && target->handleCommand(command))
+    return;
+  handleApplicationCommand(command);
+}
+
+bool TClientApp::handleApplicationCommand(Command command) {
+  const WorkspaceHooks& hooks = workspaceHooks();
+  switch (command) {
+    case cmClose: closeWindow(); return true;
+    case cmZoom: zoomFrontWindow(); return true;
+    case cmResize: moveFrontWindow(); return true;
+    case cmNext: selectNextWindow(); return true;
+    case cmPrev: selectPreviousWindow(); return true;
+    case cmTile: tileWindows(); return true;
+    case cmCascade: cascadeWindows(); return true;
+    case cmNewEditor: callHook(hooks.newEditor); return true;
+    case cmChangeDir: changeDirectory(); return true;
+    case cmDosShell: runShellEscape(); return true;
+    case cmShowClipboard: callHook(hooks.showClipboard); return true;
+    case cmOpenFile: callHook(hooks.openFile); return true;
+    case cmNewQuestion: callHook(hooks.newQuestion); return true;
+    case cmOpenQuestion: callHook(hooks.openQuestion); return true;
+    case cmEditSource: callHook(hooks.editSource); return true;
+    case cmCreateSource: callHook(hooks.createSource); return true;
+    case cmAbout: showAbout(); return true;
+    default: return false;
+  }
+}
+
+bool TClientApp::confirmQuit() {
+  const auto answer = FMessageBox::info(dialogParent(), "Confirm", screenText(kQuitQuestion),
+                                        FMessageBox::ButtonType::Yes, FMessageBox::ButtonType::No);
+  return answer == FMessageBox::ButtonType::Yes;
+}
+
+bool TClientApp::windowsAgree(Command command) {
+  for (finalcut::FDialog* window : desktopWindows(true))
+    if (auto* target = dynamic_cast<CommandTarget*>(window); target != nullptr && !target->valid(command))
+      return false;
+  return true;
+}
+
+void TClientApp::closeWindow() {
+  finalcut::FDialog* window = frontWindow();
+  if (window == nullptr)
+    return;
+  if (auto* target = dynamic_cast<CommandTarget*>(window); target != nullptr && !target->valid(cmClose))
+    return;
+  closeFrontWindow();
+}
+
+void TClientApp::changeDirectory() {
+  runModalDialog(std::make_unique<TChDirDialog>(dialogParent()));
+}
+
+void TClientApp::showAbout() {
+  FMessageBox box("About", screenText(kAboutText), FMessageBox::ButtonType::Ok, FMessageBox::ButtonType::Reject,
+                  FMessageBox::ButtonType::Reject, dialogParent());
+  box.setCenterText();
+  box.exec();
+}
+
+void TClientApp::broadcast(Command command) {
+  for (finalcut::FDialog* window : desktopWindows(true))
+    if (auto* target = dynamic_cast<CommandTarget*>(window))
+      target->handleCommand(command);
+}
+
+}  // namespace ferret

@@ -1,0 +1,110 @@
+#pragma once
+// The application object: screen, menu bar, status line, desktop, gadgets.
+//
+// Everything the user does arrives as a command (app/commands.h) in the
+// command queue; the application takes the commands on each pass of the
+// event loop and routes them:
+//   - while a modal dialog runs, only to that dialog (Alt-F3 closes it);
+//   - otherwise quit asks "Do you really want to exit?" first, then the
+//     window in front may handle the command, then the application does:
+//     window commands, change directory, shell escape, About, and the
+//     commands that open other parts' windows (app/workspace_hooks.h).
+// Key presses pass the application's key filter before any widget: F1
+// (help), the status-line keys and the menu shortcuts of enabled commands
+// become commands; Alt-Space opens the system menu. Mouse presses of any
+// button but the left one are dropped everywhere.
+//
+// Idle work, on every pass of the event loop and at least ten times a
+// second: the menus follow the command set, the gadgets refresh, Tile and
+// Cascade are enabled while a Tileable window exists, and the first pass
+// of the main loop opens a question window.
+
+#include <optional>
+
+#include <final/final.h>
+
+#include "app/client_menus.h"
+#include "app/commands.h"
+#include "app/gadgets.h"
+#include "app/help_contexts.h"
+#include "app/key_bindings.h"
+#include "app/status_line.h"
+
+namespace ferret {
+
+/// The desktop: the main widget, the parent of every window.
+class TDesktop final : public finalcut::FWidget {
+ public:
+  explicit TDesktop(finalcut::FWidget* parent);
+
+ private:
+  void draw() override;
+  void adjustSize() override;
+  void onKeyPress(finalcut::FKeyEvent* event) override;
+  void place();
+};
+
+/// The application.
+class TClientApp final : public finalcut::FApplication {
+ public:
+  /// argc/argv as the toolkit takes them; the program passes its name only.
+  TClientApp(const int& argc, char* argv[]);
+  ~TClientApp() override;
+
+  TClientApp(const TClientApp&) = delete;
+  TClientApp& operator=(const TClientApp&) = delete;
+
+  /// The one application, or null.
+  static TClientApp* instance();
+
+  /// Runs the main event loop until quit is accepted.
+  int run();
+
+  TDesktop& desktop() { return desktop_; }
+
+  /// The idle work (see the top of this header).
+  void idle();
+
+  /// Routes one command as described at the top of this header.
+  void dispatch(Command command);
+
+  /// The help context in force: the open menu's item, else the focused view's.
+  HelpContext currentHelpContext() const;
+
+  /// Shows the help window for context unless help is in use already.
+  void showHelp(HelpContext context);
+
+  bool helpInUse() const { return helpInUse_; }
+
+ protected:
+  void processExternalUserEvent() override;
+  void onTimer(finalcut::FTimerEvent* event) override;
+
+ private:
+  bool filterKey(finalcut::FKey key);
+  bool modalRunning() const;
+  void dispatchToModal(Command command);
+  void handleEvent(Command command);
+  bool handleApplicationCommand(Command command);
+  bool confirmQuit();
+  bool windowsAgree(Command command);
+  void closeWindow();
+  void changeDirectory();
+  void showAbout();
+  void broadcast(Command command);
+  void installHandlers();
+
+  TDesktop desktop_{this};
+  TClientMenuBar menuBar_{&desktop_};
+  TStatusLine statusLine_{&desktop_};
+  TClockGadget clock_{&desktop_};
+  THeapGadget heap_{&desktop_};
+  std::vector<KeyBinding> bindings_;
+  std::uint64_t seenCommandChanges_ = ~std::uint64_t{0};
+  bool firstIdlePending_ = true;
+  bool mainLoopRunning_ = false;
+  bool helpInUse_ = false;
+  std::optional<HelpContext> helpRequest_;
+};
+
+}  // namespace ferret

@@ -1,0 +1,78 @@
+#include "app/client_menus.h"
+
+#include "app/command_queue.h"
+#include "app/command_set.h"
+#include "app/display_text.h"
+#include "app/menu_table.h"
+
+namespace ferret {
+namespace {
+
+finalcut::FString toolkitText(const std::string& text) {
+  return finalcut::FString(toDisplayText(text));
+}
+
+}  // namespace
+
+TClientMenuBar::TClientMenuBar(finalcut::FWidget* parent) : FMenuBar(parent) {
+  buildMenus();
+}
+
+void TClientMenuBar::buildMenus() {
+  for (const MenuSpec& spec : menuBarTable()) {
+    auto* menu = menuWidgets_.emplace_back(std::make_unique<finalcut::FMenu>(
+        toolkitText(hotkeyMarkup(menuTitle(spec))), this)).get();
+    menus_.push_back({menu, spec.helpContext});
+    const std::size_t width = menuLabelWidth(spec.items);
+    for (const MenuItemSpec& itemSpec : spec.items) {
+      auto* item = itemWidgets_.emplace_back(std::make_unique<finalcut::FMenuItem>(
+          toolkitText(menuItemLabel(itemSpec, width)), menu)).get();
+      if (itemSpec.text == nullptr) {
+        item->setSeparator();
+        continue;
+      }
+      const Command command = itemSpec.command;
+      item->addCallback("clicked", [command] { postCommand(command); });
+      items_.push_back({item, command, itemSpec.helpContext});
+    }
+  }
+  updateCommandStates();
+}
+
+void TClientMenuBar::updateCommandStates() {
+  for (const Item& item : items_) {
+    const bool enabled = commandSet().enabled(item.command);
+    if (item.widget->isEnabled() != enabled) {
+      item.widget->setEnable(enabled);
+      item.widget->redraw();
+    }
+  }
+}
+
+std::optional<HelpContext> TClientMenuBar::activeHelpContext() const {
+  auto* open = dynamic_cast<finalcut::FMenu*>(finalcut::FWidget::getOpenMenu());
+  if (open != nullptr) {
+    const finalcut::FMenuItem* selected = open->getSelectedItem();
+    for (const Item& item : items_)
+      if (item.widget == selected)
+        return item.helpContext;
+    for (const Menu& menu : menus_)
+      if (menu.widget == open)
+        return menu.helpContext;
+    return hcNoContext;
+  }
+  if (!hasSelectedItem())
+    return std::nullopt;
+  const finalcut::FMenuItem* title = getSelectedItem();
+  for (const Menu& menu : menus_)
+    if (menu.widget->getItem() == title)
+      return menu.helpContext;
+  return hcNoContext;
+}
+
+void TClientMenuBar::openSystemMenu() {
+  if (!menus_.empty())
+    menus_.front().widget->getItem()->openMenu();
+}
+
+}  // namespace ferret

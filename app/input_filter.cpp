@@ -1,0 +1,70 @@
+#include "app/input_filter.h"
+
+#include <utility>
+
+namespace ferret {
+namespace {
+
+// The toolkit keeps its delivery callbacks in private members without
+// accessors. Naming a private member in an explicit template instantiation
+// is allowed, which lets us read the callbacks once and chain to them.
+template <typename Tag, typename Tag::type Member>
+struct MemberAccess {
+  friend typename Tag::type memberOf(Tag) { return Member; }
+};
+
+struct KeyPressCommandTag {
+  using type = finalcut::FKeyboardCommand finalcut::FKeyboard::*;
+  friend type memberOf(KeyPressCommandTag);
+};
+template struct MemberAccess<KeyPressCommandTag, &finalcut::FKeyboard::keypressed_cmd>;
+
+struct MouseCommandTag {
+  using type = finalcut::FMouseCommand finalcut::FMouseControl::*;
+  friend type memberOf(MouseCommandTag);
+};
+template struct MemberAccess<MouseCommandTag, &finalcut::FMouseControl::event_cmd>;
+
+struct Delivery {
+  finalcut::FKeyboardCommand keyPressed;
+  finalcut::FMouseCommand mouseEvent;
+  KeyPressHandler keyHandler;
+  bool installed = false;
+};
+
+Delivery& delivery() {
+  static Delivery state;
+  return state;
+}
+
+}  // namespace
+
+bool passesMouseFilter(const finalcut::FMouseData& event) {
+  return !event.isRightButtonPressed() && !event.isRightButtonReleased() && !event.isMiddleButtonPressed() &&
+         !event.isMiddleButtonReleased();
+}
+
+void installInputFilter(KeyPressHandler keyHandler) {
+  Delivery& state = delivery();
+  state.keyHandler = std::move(keyHandler);
+  if (state.installed)
+    return;
+  state.installed = true;
+  auto& keyboard = finalcut::FKeyboard::getInstance();
+  state.keyPressed = keyboard.*memberOf(KeyPressCommandTag{});
+  keyboard.setPressCommand(finalcut::FKeyboardCommand([] {
+    Delivery& current = delivery();
+    const finalcut::FKey key = finalcut::FKeyboard::getInstance().getKey();
+    if (current.keyHandler && current.keyHandler(key))
+      return;
+    current.keyPressed.execute();
+  }));
+  auto& mouse = finalcut::FMouseControl::getInstance();
+  state.mouseEvent = mouse.*memberOf(MouseCommandTag{});
+  mouse.setEventCommand(finalcut::FMouseCommand([](const finalcut::FMouseData& event) {
+    if (passesMouseFilter(event))
+      delivery().mouseEvent.execute(event);
+  }));
+}
+
+}  // namespace ferret

@@ -1,0 +1,34 @@
+// The text-mode client: start-up, the event loop, shutdown.
+//
+// The application object exists before start-up runs, so start-up's fatal
+// messages appear in the error box; they end the program with status 255,
+// and the terminal is given back on the way out. The program takes no
+// arguments: the toolkit is handed the program name alone, so that it
+// neither acts on nor complains about whatever was given.
+
+#include <signal.h>
+
+#include "app/client_app.h"
+#include "app/startup.h"
+#include "app/terminal_handover.h"
+#include "session/session_connection.h"
+
+namespace {
+
+// Writing to a connection the server has closed must be an error, not a signal.
+void startNetwork() {
+  signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  static int toolkitArgc = 1;
+  static char* toolkitArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("ferret"), nullptr};
+  ferret::TClientApp app(toolkitArgc, toolkitArgv);
+  ferret::restoreTerminalAtExit();
+  ferret::startUp(startNetwork);
+  app.run();
+  ferret::shutDown([] { ferret::closeConnection(); });
+  return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The Windows menu's commands over the desktop's windows.
+//
+// The windows are the toolkit's dialogs on the desktop (question windows,
+// editor windows); the menu bar, the status line and the gadgets are not
+// among them. Tile and Cascade arrange only the visible windows that are
+// Tileable (editor windows) over the desktop's area between the menu bar and
+// the status line; the others keep their place.
+
+#include <vector>
+
+#include <final/final.h>
+
+namespace ferret {
+
+/// The desktop's dialogs, frontmost first; hidden ones only when asked.
+std::vector<finalcut::FDialog*> desktopWindows(bool includeHidden);
+
+/// Whether any desktop window, hidden ones included, is Tileable.
+bool hasTileableWindow();
+
+void tileWindows();
+void cascadeWindows();
+
+/// Brings the backmost window to the front (Next, F6).
+void selectNextWindow();
+/// Sends the front window behind all others (Previous, Shift-F6).
+void selectPreviousWindow();
+
+/// The window in front, or null.
+finalcut::FDialog* frontWindow();
+
+/// Zoom and restore the front window, when it can be resized.
+void zoomFrontWindow();
+/// Keyboard move and resize of the front window (Size/move, Ctrl-F5).
+void moveFrontWindow();
+/// Closes the front window.
+void closeFrontWindow();
+
+/// Makes window the active window in front.
+void activateWindow(finalcut::FDialog* window);
+
+}  // namespace ferret
