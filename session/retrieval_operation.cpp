@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/checked_memory.h"
 #include "app/error_box.h"
@@ -91,8 +92,8 @@ void writeDocumentText(const DocumentText* text, std::FILE* file, const char* ty
     std::fwrite(bytes.bytes, 1, bytes.size, file);
     return;
   }
-  const std::string filtered = filterDocumentText(bytes.bytes, bytes.size);
-  std::fwrite(filtered.data(), 1, filtered.size(), file);
+  std::vector<char> filtered(bytes.size);
+  std::fwrite(filtered.data(), 1, filterDocumentText(bytes.bytes, bytes.size, filtered.data()), file);
 }
 
 int retrieveDocument(const char* type, const DocumentId* id, std::int32_t size, const char* headline,

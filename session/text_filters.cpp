@@ -1,5 +1,6 @@
 #include "session/text_filters.h"
 
+#include <array>
 #include <cstring>
 
 namespace ferret {
@@ -20,12 +21,55 @@ std::size_t escapeLength(const std::uint8_t* bytes, std::size_t i, std::size_t s
   return i + length <= size ? length : 0;
 }
 
+// The bytes that the TEXT filter writes as they are.
+struct ByteTables {
+  std::array<bool, 256> unchanged;
+};
+
+ByteTables byteTables() {
+  ByteTables tables{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    tables.unchanged[b] = b == '\n' || b == '\t' || isPrintable(b);
+  }
+  return tables;
+}
+
+// The end of the run of printable bytes (0x20-0x7E) from i, found eight bytes
+// at a time; it may stop a little early, never late.
+std::size_t printableRunEnd(const std::uint8_t* bytes, std::size_t i, std::size_t size) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    // A high bit in any of the three marks a byte of 0x80 or more, below
+    // 0x20 (the subtraction borrows) or 0x7F (the addition reaches 0x80).
+    if (((word | (word - kBlanks) | (word + kOnes)) & kHighBits) != 0)
+      break;
+  }
+  return i;
+}
+
 }  // namespace
 
-std::string filterDocumentText(const std::uint8_t* bytes, std::size_t size) {
-  std::string out;
-  out.reserve(size);
+std::size_t filterDocumentText(const std::uint8_t* bytes, std::size_t size, char* out) {
+  // Documents run to megabytes and are mostly bytes that pass unchanged: find
+  // each run of those and copy it whole; only the other bytes are looked at
+  // one by one.
+  static const ByteTables tables = byteTables();
+  char* const start = out;
   for (std::size_t i = 0; i < size;) {
+    // Words of printable bytes, stepping over tabs and line feeds one by one.
+    std::size_t run = printableRunEnd(bytes, i, size);
+    while (run < size && tables.unchanged[bytes[run]])
+      run = printableRunEnd(bytes, run + 1, size);
+    std::memcpy(out, bytes + i, run - i);
+    out += run - i;
+    if (run == size)
+      break;
+    i = run;
     const std::uint8_t byte = bytes[i];
     if (byte == kEscapeByte) {
       const std::size_t length = escapeLength(bytes, i, size);
@@ -34,12 +78,16 @@ std::string filterDocumentText(const std::uint8_t* bytes, std::size_t size) {
       i += length;
       continue;
     }
-    if (byte == '\n' || byte == '\r')
-      out.push_back('\n');
-    else if (byte == '\t' || isPrintable(byte))
-      out.push_back(static_cast<char>(byte));
-    ++i;
+    if (byte == '\r')
+      *out++ = '\n';
+    ++i;  // any other byte is dropped
   }
+  return static_cast<std::size_t>(out - start);
+}
+
+std::string filterDocumentText(const std::uint8_t* bytes, std::size_t size) {
+  std::string out(size, '\0');
+  out.resize(filterDocumentText(bytes, size, out.data()));
   return out;
 }
 

@@ -20,7 +20,12 @@ inline constexpr std::uint8_t kEscapeByte = 0x1B;
 /// The document type whose text is filtered; any other type is kept byte for byte.
 inline constexpr const char* kTextDocumentType = "TEXT";
 
-/// The bytes of a document of type TEXT as they are written to the spool file.
+/// Writes the bytes of a document of type TEXT, as they go to the spool file,
+/// to out (room for size bytes: the filter never lengthens a text); returns
+/// how many it wrote.
+std::size_t filterDocumentText(const std::uint8_t* bytes, std::size_t size, char* out);
+
+/// The same, as a string.
 std::string filterDocumentText(const std::uint8_t* bytes, std::size_t size);
 
 /// Removes escape sequences from a zero-terminated text in place (bytes are

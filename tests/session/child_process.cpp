@@ -106,6 +106,7 @@ BackgroundProgram::BackgroundProgram(const std::string& program, const std::vect
   }
   ::close(outPipe[1]);
   out_ = outPipe[0];
+  reader_ = std::thread([this] { readOutput(); });
 }
 
 BackgroundProgram::~BackgroundProgram() {
@@ -113,26 +114,34 @@ BackgroundProgram::~BackgroundProgram() {
     ::kill(pid_, SIGTERM);
     reap(pid_, std::chrono::steady_clock::now() + std::chrono::seconds(10));
   }
+  if (reader_.joinable())
+    reader_.join();  // the pipe ends with the program
   if (out_ >= 0)
     ::close(out_);
 }
 
-std::string BackgroundProgram::firstLine(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  std::string line;
-  while (out_ >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd entry{out_, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
-      return {};
-    char c = 0;
-    if (::read(out_, &c, 1) != 1)
-      return {};
-    if (c == '\n')
-      return line;
-    line.push_back(c);
+void BackgroundProgram::readOutput() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(out_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    std::lock_guard lock(mutex_);
+    if (n <= 0) {
+      ended_ = true;
+      arrived_.notify_all();
+      return;
+    }
+    output_.append(buffer, static_cast<std::size_t>(n));
+    arrived_.notify_all();
   }
-  return {};
+}
+
+std::string BackgroundProgram::firstLine(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  arrived_.wait_for(lock, limit, [this] { return ended_ || output_.find('\n') != std::string::npos; });
+  const std::size_t end = output_.find('\n');
+  return end == std::string::npos ? std::string() : output_.substr(0, end);
 }
 
 }  // namespace ferret::testing

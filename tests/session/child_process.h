@@ -5,7 +5,10 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ferret::testing {
@@ -25,7 +28,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const std::string& directory, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 /// A program that runs in the background until this object ends it (SIGTERM
-/// to its own process id, then SIGKILL when it does not stop).
+/// to its own process id, then SIGKILL when it does not stop). Its standard
+/// output is read all along, so a program that logs never blocks on it.
 class BackgroundProgram {
  public:
   BackgroundProgram(const std::string& program, const std::vector<std::string>& arguments);
@@ -39,8 +43,15 @@ class BackgroundProgram {
   bool running() const { return pid_ > 0; }
 
  private:
+  void readOutput();
+
   pid_t pid_ = -1;
   int out_ = -1;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string output_;
+  bool ended_ = false;
+  std::thread reader_;
 };
 
 }  // namespace ferret::testing

@@ -37,6 +37,49 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The filter byte by byte, as simply as it can be said.
+std::string filterOneByOne(const std::string& in) {
+  std::string out;
+  for (std::size_t i = 0; i < in.size();) {
+    const auto b = static_cast<unsigned char>(in[i]);
+    if (b == 0x1b) {
+      if (i + 1 >= in.size())
+        break;
+      const std::size_t length = (in[i + 1] == '(' || in[i + 1] == ')') ? 2 : 5;
+      if (i + length > in.size())
+        break;
+      i += length;
+      continue;
+    }
+    if (b == '\n' || b == '\r')
+      out += '\n';
+    else if (b == '\t' || (b >= 0x20 && b <= 0x7e))
+      out += static_cast<char>(b);
+    ++i;
+  }
+  return out;
+}
+
+TEST(DocumentTextFilterTest, LongTextsWithEveryKindOfByteAtEveryOffset) {
+  // Mostly printable text, as documents are, with the bytes at the edges of
+  // the printable range and escapes sprinkled at varying offsets.
+  const unsigned char specials[] = {0x1f, 0x20, 0x7e, 0x7f, 0x80, 0xff, 0x00, '\t', '\n', '\r', 0x1b, '('};
+  std::uint32_t seed = 12345;
+  for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 100u, 1000u, 27000u}) {
+    for (int round = 0; round < 20; ++round) {
+      std::string text(length, 'a');
+      for (char& c : text) {
+        seed = seed * 1103515245u + 12345u;
+        // Dense rounds test the byte paths, sparse ones the long printable runs.
+        const std::uint32_t r = (seed >> 16) % (round % 2 == 0 ? 64 : 640);
+        c = r < 12 ? static_cast<char>(specials[r]) : static_cast<char>('a' + r % 26);
+      }
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+      ASSERT_EQ(filterDocumentText(bytes, text.size()), filterOneByOne(text)) << "length " << length;
+    }
+  }
+}
+
 struct HeadlineCase {
   const char* name;
   std::string input;
