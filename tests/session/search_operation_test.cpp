@@ -18,6 +18,14 @@ using testing::answering;
 using testing::FakeServer;
 using testing::searchResponseMessage;
 
+// Answers the initialization, then the next request with bytes, and closes.
+testing::ConnectionScript afterInitializationSending(const std::string& bytes) {
+  return testing::afterInitialization([bytes](testing::FakeConnection& c) {
+    if (c.readMessage())
+      c.send(bytes);
+  });
+}
+
 class SearchTest : public testing::SessionTest {
  protected:
   void serve(std::vector<std::string> replies) {
@@ -104,6 +112,37 @@ TEST_F(SearchTest, UndecodableResponseFailsWithoutAMessage) {
   EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
   EXPECT_EQ(lastSearchResponse, nullptr);
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SearchTest, ResponseIsDecodedWithinTheLengthItsHeaderAnnounced) {
+  // The whole response arrives, but its header counts one byte less: the
+  // decoder must not read the last byte.
+  const std::string whole = searchResponseMessage(1, {{"d1", 10, 5, "TEXT", "cats"}});
+  const std::string body = whole.substr(25);
+  serve({testing::headerFor(static_cast<long>(body.size() - 1)) + body});
+  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SearchTest, ResponseCutAnywhereFailsTheSearch) {
+  // The server closes after the first length bytes of its answer, on both
+  // attempts; every cut, in the header or in the body, is a failed search.
+  const std::string whole = searchResponseMessage(1, {{"d1", 10, 5, "TEXT", "cats"}});
+  std::vector<testing::ConnectionScript> scripts;
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    const auto cut = afterInitializationSending(whole.substr(0, length));
+    scripts.push_back(cut);
+    scripts.push_back(cut);
+  }
+  FakeServer server(scripts);
+  target(server);
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    errors.clear();
+    ASSERT_EQ(openConnection(), 0) << "cut at " << length;
+    EXPECT_EQ(searchSource(40, 0, nullptr), nullptr) << "cut at " << length;
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "Connection Failed") << "cut at " << length;
+  }
 }
 
 TEST_F(SearchTest, ResponseCarriesHeadersAndDiagnostics) {
