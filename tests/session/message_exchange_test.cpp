@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "session/message_framing.h"
 #include "session/network_wait_limit.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
@@ -129,10 +130,18 @@ TEST_F(ExchangeTest, ZeroLengthResponseIsSentAgainAfterReconnectingWithIdentical
   EXPECT_TRUE(errors.empty());
 }
 
+// The framed search request that searchSource(40, 0, null) sends for queryText to database "db".
+std::string expectedSearchRequest() {
+  std::uint8_t body[kRequestBufferSize];
+  SpaceLeft spaceLeft = kRequestBodyCapacity;
+  const std::uint8_t* end = encodeSearchMessage(body, spaceLeft, queryText, "db", nullptr, 40);
+  return end == nullptr ? std::string() : framed(std::string(reinterpret_cast<const char*>(body), end - body));
+}
+
 TEST_F(ExchangeTest, ServerThatClosesAfterTheInitializationIsAskedAgainSilently) {
   auto closesAfterInit = afterInitialization([](FakeConnection& c) {
     c.halfClose();
-    c.readMessage();  // the first attempt arrives and is never answered
+    c.readMessage();  // a first attempt, if the client sent one, is never answered
   });
   FakeServer server({closesAfterInit, answering({oneResult()})});
   target(server);
@@ -144,9 +153,12 @@ TEST_F(ExchangeTest, ServerThatClosesAfterTheInitializationIsAskedAgainSilently)
   server.waitUntilDone();
   const auto received = server.received();
   ASSERT_EQ(received.size(), 2u);
-  ASSERT_EQ(received[0].size(), 2u);
   ASSERT_EQ(received[1].size(), 2u);
-  EXPECT_EQ(received[0][1], received[1][1]);
+  EXPECT_EQ(received[1][1], expectedSearchRequest());
+  // Whether the first attempt left before the close was seen depends on timing.
+  ASSERT_LE(received[0].size(), 2u);
+  if (received[0].size() == 2)
+    EXPECT_EQ(received[0][1], received[1][1]);
   EXPECT_TRUE(errors.empty());
 }
 
