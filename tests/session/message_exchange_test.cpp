@@ -240,3 +240,20 @@ TEST_F(ExchangeTest, OpeningAgainClosesThePreviousConnection) {
 
 }  // namespace
 }  // namespace ferret
+
+namespace ferret {
+namespace {
+
+TEST(PortNumberTest, LeadingDigitsOfThePortText) {
+  const struct {
+    const char* text;
+    long port;
+  } cases[] = {{"210", 210}, {"21x0", 21}, {"", 0}, {"x", 0}, {" 210", 0}, {"65535", 65535}, {"65536", -1},
+               {"99999999999999999999", -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(portNumber(c.text), c.port) << c.text;
+  EXPECT_EQ(portNumber(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace ferret
