@@ -102,13 +102,18 @@ const std::uint8_t* decodeAnyField(AnyBuffer*& any, const std::uint8_t* position
 }
 
 const std::uint8_t* decodeStringField(char*& text, const std::uint8_t* position, const std::uint8_t* end) {
-  AnyBuffer* any = nullptr;
-  position = decodeAnyField(any, position, end);
+  std::uint32_t length = 0;
+  position = decodeLengthPrefix(length, position, end);
   if (position == nullptr)
     return nullptr;
-  text = anyToString(any);
-  releaseAny(any);
-  return position;
+  // Straight into the text's own block: a search response holds hundreds of
+  // texts, and a detour through an AnyBuffer would cost two more blocks and a copy each.
+  auto* copy = static_cast<char*>(checkedAlloc(std::size_t{length} + 1));
+  if (length > 0)
+    std::memcpy(copy, position, length);
+  copy[length] = '\0';
+  text = copy;
+  return position + length;
 }
 
 const std::uint8_t* decodeBitMapField(BitMap*& map, const std::uint8_t* position, const std::uint8_t* end) {
