@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/checked_memory.h"
+#include "protocol/any_buffer_block.h"
 
 namespace ferret {
 
@@ -12,15 +13,28 @@ namespace {
 constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint8_t kFirstBitMask = 0x80;
 
-// A checkedAlloc copy of size bytes; null source bytes give an empty block.
-std::uint8_t* copyBytes(const std::uint8_t* bytes, std::uint32_t size) {
-  auto* copy = static_cast<std::uint8_t*>(checkedAlloc(size));
-  if (bytes != nullptr && size > 0)
-    std::memcpy(copy, bytes, size);
-  return copy;
+// Where the bytes of a one-block AnyBuffer start.
+std::uint8_t* inlineBytes(AnyBuffer* any) { return reinterpret_cast<std::uint8_t*>(any + 1); }
+
+// A one-block AnyBuffer holding a copy of size bytes.
+AnyBuffer* copyIntoBlock(const std::uint8_t* bytes, std::uint32_t size) {
+  AnyBuffer* any = allocateAnyBlock(size);
+  if (size > 0)
+    std::memcpy(any->bytes, bytes, size);
+  return any;
 }
 
 }  // namespace
+
+AnyBuffer* allocateAnyBlock(std::uint32_t size) {
+  // At least one byte past the struct even for size 0, so the inline address
+  // lies inside this block and can never be the start of a block handed to buildAny.
+  const std::size_t extent = size == 0 ? 1 : size;
+  auto* any = static_cast<AnyBuffer*>(checkedAlloc(sizeof(AnyBuffer) + extent));
+  any->size = size;
+  any->bytes = inlineBytes(any);
+  return any;
+}
 
 AnyBuffer* buildAny(std::uint32_t size, std::uint8_t* bytes) {
   auto* any = static_cast<AnyBuffer*>(checkedAlloc(sizeof(AnyBuffer)));
@@ -32,7 +46,8 @@ AnyBuffer* buildAny(std::uint32_t size, std::uint8_t* bytes) {
 void releaseAny(AnyBuffer* any) {
   if (any == nullptr)
     return;
-  releaseMemory(any->bytes);
+  if (any->bytes != inlineBytes(any))
+    releaseMemory(any->bytes);
   releaseMemory(any);
 }
 
@@ -41,14 +56,14 @@ AnyBuffer* copyAny(const AnyBuffer* any) {
     return nullptr;
   if (any->bytes == nullptr)
     return buildAny(0, nullptr);
-  return buildAny(any->size, copyBytes(any->bytes, any->size));
+  return copyIntoBlock(any->bytes, any->size);
 }
 
 AnyBuffer* stringToAny(const char* text) {
   if (text == nullptr)
     return nullptr;
   const auto size = static_cast<std::uint32_t>(std::strlen(text));
-  return buildAny(size, copyBytes(reinterpret_cast<const std::uint8_t*>(text), size));
+  return copyIntoBlock(reinterpret_cast<const std::uint8_t*>(text), size);
 }
 
 char* anyToString(const AnyBuffer* any) {

@@ -7,7 +7,11 @@
 // first byte. Bits of the last byte beyond n are 0. The bit count itself is
 // not stored.
 //
-// Bytes are checkedAlloc blocks owned by the record and freed with it.
+// Bytes are owned by the record and freed with it: an AnyBuffer made by the
+// codec (decoded, copied, converted from text) holds them in its own block,
+// just past the struct (any_buffer_block.h); one made by buildAny holds the
+// separate checkedAlloc block it was given. releaseAny frees either kind, so
+// bytes must never be freed, reallocated or taken away on their own.
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/checked_memory.h"
+#include "protocol/any_buffer_block.h"
 #include "protocol/basic_encoding.h"
 
 namespace ferret {
@@ -94,10 +95,10 @@ const std::uint8_t* decodeAnyField(AnyBuffer*& any, const std::uint8_t* position
   position = decodeLengthPrefix(length, position, end);
   if (position == nullptr)
     return nullptr;
-  auto* bytes = static_cast<std::uint8_t*>(checkedAlloc(length));
+  AnyBuffer* value = allocateAnyBlock(length);
   if (length > 0)
-    std::memcpy(bytes, position, length);
-  any = buildAny(length, bytes);
+    std::memcpy(value->bytes, position, length);
+  any = value;
   return position + length;
 }
 
@@ -117,17 +118,18 @@ const std::uint8_t* decodeStringField(char*& text, const std::uint8_t* position,
 }
 
 const std::uint8_t* decodeBitMapField(BitMap*& map, const std::uint8_t* position, const std::uint8_t* end) {
-  AnyBuffer* any = nullptr;
-  position = decodeAnyField(any, position, end);
+  std::uint32_t length = 0;
+  position = decodeLengthPrefix(length, position, end);
   if (position == nullptr)
     return nullptr;
-  // Same layout: hand the bytes over instead of copying them again.
+  auto* bytes = static_cast<std::uint8_t*>(checkedAlloc(length));
+  if (length > 0)
+    std::memcpy(bytes, position, length);
   auto* result = static_cast<BitMap*>(checkedAlloc(sizeof(BitMap)));
-  result->size = any->size;
-  result->bytes = any->bytes;
-  releaseMemory(any);
+  result->size = length;
+  result->bytes = bytes;
   map = result;
-  return position;
+  return position + length;
 }
 
 const std::uint8_t* decodeByte(std::uint32_t& value, const std::uint8_t* position, const std::uint8_t* end) {

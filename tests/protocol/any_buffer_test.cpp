@@ -123,6 +123,20 @@ TEST(CopyAny, MakesAnIndependentCopy) {
   releaseAny(copyOfNothing);
 }
 
+// An empty buffer that has bytes keeps a non-null (empty) bytes pointer in
+// its copies, distinct from the original's.
+TEST(CopyAny, EmptyBuffersKeepNonNullBytes) {
+  std::uint8_t byte = 0;
+  const AnyBuffer emptyView{0, &byte};
+  for (AnyBuffer* copy : {copyAny(&emptyView), stringToAny("")}) {
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->size, 0u);
+    EXPECT_NE(copy->bytes, nullptr);
+    EXPECT_NE(copy->bytes, &byte);
+    releaseAny(copy);
+  }
+}
+
 TEST(Release, AcceptsNull) {
   releaseAny(nullptr);
   releaseBitMap(nullptr);

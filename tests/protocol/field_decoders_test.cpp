@@ -144,6 +144,7 @@ TEST(DecodeAnyField, EmptyFieldGivesSizeZero) {
   EXPECT_EQ(decodeAnyField(any, input.begin(), input.end()), input.end());
   ASSERT_NE(any, nullptr);
   EXPECT_EQ(any->size, 0u);
+  EXPECT_NE(any->bytes, nullptr);
   releaseAny(any);
 }
 
