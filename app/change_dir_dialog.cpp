@@ -41,6 +41,7 @@ TChDirDialog::TChDirDialog(finalcut::FWidget* parent) : TModalDialog(parent), He
   cancelButton_.setText("Cancel");
   cancelButton_.addCallback("clicked", [this] { endModal(cmCancel); });
   showDirectory(currentDirectory());
+  directoryList_.setFocus();  // moving through the tree is the common use; Tab reaches the input line
 }
 
 void TChDirDialog::initLayout() {

@@ -52,9 +52,8 @@ void TClientMenuBar::updateCommandStates() {
 std::optional<HelpContext> TClientMenuBar::activeHelpContext() const {
   auto* open = dynamic_cast<finalcut::FMenu*>(finalcut::FWidget::getOpenMenu());
   if (open != nullptr) {
-    const finalcut::FMenuItem* selected = open->getSelectedItem();
     for (const Item& item : items_)
-      if (item.widget == selected)
+      if (item.widget->getParentWidget() == open && item.widget->isSelected())
         return item.helpContext;
     for (const Menu& menu : menus_)
       if (menu.widget == open)
@@ -71,8 +70,15 @@ std::optional<HelpContext> TClientMenuBar::activeHelpContext() const {
 }
 
 void TClientMenuBar::openSystemMenu() {
-  if (!menus_.empty())
-    menus_.front().widget->getItem()->openMenu();
+  if (menus_.empty())
+    return;
+  finalcut::FMenu* menu = menus_.front().widget;
+  menu->getItem()->openMenu();
+  // Opened from a key, a menu starts with its first item selected, as with Alt and a letter.
+  menu->selectFirstItem();
+  if (finalcut::FMenuItem* first = menu->getSelectedItem())
+    first->setFocus();
+  menu->redraw();
 }
 
 }  // namespace ferret

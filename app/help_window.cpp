@@ -180,6 +180,7 @@ THelpWindow::THelpWindow(finalcut::FWidget* parent, const HelpFile* file, HelpCo
   scrollbar_.addCallback("change-value", this, &THelpWindow::cb_scrollbarChanged);
   initLayout();
   viewer_.showTopic(file, context);
+  viewer_.setFocus();
 }
 
 void THelpWindow::initLayout() {

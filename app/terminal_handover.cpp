@@ -67,8 +67,13 @@ void takeBackTerminal() {
   output->hideCursor(true);
   output->clearTerm();
   if (auto* app = finalcut::FApplication::getApplicationObject()) {
-    app->putVTerm();
+    // A redraw of the root leaves out plain (non-window) children such as
+    // the desktop; every child is redrawn itself.
     app->redraw();
+    for (finalcut::FObject* child : app->getChildren())
+      if (child->isWidget())
+        static_cast<finalcut::FWidget*>(child)->redraw();
+    app->putVTerm();
     app->updateTerminal();
   }
 }

@@ -1,0 +1,225 @@
+"""Runs ferret in a detached tmux session and talks to it like a user.
+
+Each FerretSession gets its own tmux server (tmux -L <private socket>), so the
+tests never touch the user's tmux, and its own scratch working directory
+holding "ferret.cnf", "ferret.typ" and two source directories. ferret runs
+inside a small wrapper that writes its exit status to a file; the pane stays
+after the program ends so that its last screen can still be read.
+
+Everything waits on screen text with a timeout (polling capture-pane); there
+are no fixed sleeps. Sessions are always torn down: close() in a finally
+block, and an atexit hook for any session a failing test left behind.
+"""
+
+import atexit
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+
+DEFAULT_TIMEOUT = 30.0  # seconds; generous for a loaded two-core machine
+POLL_INTERVAL = 0.05
+
+_open_sessions = set()
+
+
+def _close_all():
+    for session in list(_open_sessions):
+        session.close()
+
+
+atexit.register(_close_all)
+
+SOURCE_FILE = """Headline: {name}
+(: source
+\t:ip-name "{server}"
+\t:tcp-port {port}
+\t:database-name "{database}"
+)
+"""
+
+
+class FerretSession:
+    """One run of ferret in a private tmux server."""
+
+    _counter = 0
+
+    def __init__(self, binary, width=80, height=25, type_table="TEXT 1\nGIF 0\n",
+                 help_file=None, env=None, sources=1):
+        FerretSession._counter += 1
+        self.binary = os.path.abspath(binary)
+        self.width = width
+        self.height = height
+        self.socket = "ferret-e2e-%d-%d" % (os.getpid(), FerretSession._counter)
+        self.directory = tempfile.mkdtemp(prefix="ferret-e2e-")
+        self.status_file = os.path.join(self.directory, ".exit-status")
+        self.common_sources = os.path.join(self.directory, "common-sources")
+        self.local_sources = os.path.join(self.directory, "local-sources")
+        self._started = False
+        _open_sessions.add(self)
+        os.mkdir(self.common_sources)
+        os.mkdir(self.local_sources)
+        self.write("ferret.cnf",
+                   "# scratch configuration\n"
+                   "commonsourcedir %s/\n"
+                   "localsourcedir %s/\n" % (self.common_sources, self.local_sources))
+        if type_table is not None:
+            self.write("ferret.typ", type_table)
+        if help_file is not None:
+            self.write("WAISHELP.HLP", help_file)
+        for index in range(sources):
+            self.write(os.path.join(self.common_sources, "source%03d.src" % index),
+                       SOURCE_FILE.format(name="Source %03d" % index, server="127.0.0.1",
+                                          port=210, database="db%03d" % index))
+        self.env = dict(env or {})
+
+    # --- files of the scratch directory ---
+
+    def path(self, name):
+        return os.path.join(self.directory, name)
+
+    def write(self, name, text, mode="w"):
+        with open(self.path(name), mode) as output:
+            output.write(text)
+
+    def exists(self, name):
+        return os.path.exists(self.path(name))
+
+    # --- the tmux server ---
+
+    def tmux(self, *arguments, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", self._config()] + list(arguments),
+                              check=check, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True)
+
+    def _config(self):
+        config = os.path.join(self.directory, ".tmux.conf")
+        if not os.path.exists(config):
+            with open(config, "w") as output:
+                output.write("set -g remain-on-exit on\n"
+                             "set -g default-terminal tmux-256color\n"
+                             "set -g history-limit 0\n"
+                             "set -g status off\n")
+        return config
+
+    def start(self):
+        """Starts ferret; returns once its menu bar is drawn, unless wait is off."""
+        variables = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "HOME": self.directory}
+        variables.update(self.env)
+        exports = " ".join("%s=%s" % (key, shlex.quote(value)) for key, value in variables.items()
+                           if value is not None)
+        unsets = " ".join("-u %s" % key for key, value in variables.items() if value is None)
+        command = "cd %s && env %s %s %s extra-argument --help; echo $? > %s" % (
+            shlex.quote(self.directory), unsets, exports, shlex.quote(self.binary),
+            shlex.quote(self.status_file))
+        # The status bar is off, so the pane is the whole window.
+        self.tmux("new-session", "-d", "-s", "ferret", "-x", str(self.width), "-y", str(self.height),
+                  "sh -c %s" % shlex.quote(command))
+        self._started = True
+        return self
+
+    def close(self):
+        if self._started:
+            self.tmux("kill-server", check=False)
+            self._started = False
+        shutil.rmtree(self.directory, ignore_errors=True)
+        _open_sessions.discard(self)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    # --- the screen ---
+
+    def screen(self):
+        """The pane's lines, exactly as many as the pane is high."""
+        result = self.tmux("capture-pane", "-p", "-t", "ferret", check=False)
+        lines = result.stdout.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        lines += [""] * (self.height - len(lines))
+        return lines
+
+    def text(self):
+        return "\n".join(self.screen())
+
+    def cursor(self):
+        """(column, row, visible) of the terminal cursor, 1-based."""
+        result = self.tmux("display-message", "-p", "-t", "ferret", "#{cursor_x} #{cursor_y} #{cursor_flag}",
+                           check=False)
+        x, y, flag = (result.stdout.split() + ["0", "0", "0"])[:3]
+        return int(x) + 1, int(y) + 1, flag == "1"
+
+    def wait_cursor_row(self, row, timeout=DEFAULT_TIMEOUT):
+        """Waits until the visible cursor is on row (1-based): a line edit has the focus."""
+        deadline = time.monotonic() + timeout
+        while True:
+            column, cursor_row, visible = self.cursor()
+            if visible and cursor_row == row:
+                return column
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the cursor on row %d (at %d,%d, visible %s)"
+                                     % (row, column, cursor_row, visible))
+            time.sleep(POLL_INTERVAL)
+
+    def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT):
+        """Polls the screen until predicate(lines) holds; fails with the screen."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.screen()
+            if predicate(lines):
+                return lines
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(lines)))
+            time.sleep(POLL_INTERVAL)
+
+    def wait_for(self, text, timeout=DEFAULT_TIMEOUT):
+        return self.wait_until(lambda lines: text in "\n".join(lines), repr(text), timeout)
+
+    def wait_gone(self, text, timeout=DEFAULT_TIMEOUT):
+        return self.wait_until(lambda lines: text not in "\n".join(lines), "%r to go" % text, timeout)
+
+    def wait_match(self, pattern, timeout=DEFAULT_TIMEOUT):
+        regex = re.compile(pattern)
+        lines = self.wait_until(lambda lines: regex.search("\n".join(lines)) is not None,
+                                "/%s/" % pattern, timeout)
+        return regex.search("\n".join(lines))
+
+    # --- input ---
+
+    def keys(self, *names):
+        """tmux key names: "Enter", "Escape", "F1", "M-x", "Tab", ..."""
+        self.tmux("send-keys", "-t", "ferret", *names)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "ferret", "-l", text)
+
+    def click(self, column, row, button="left"):
+        """A press and release at 1-based (column, row), as xterm's SGR mouse reports."""
+        code = {"left": 0, "middle": 1, "right": 2}[button]
+        self.type("\x1b[<%d;%d;%dM\x1b[<%d;%d;%dm" % (code, column, row, code, column, row))
+
+    # --- the program's end ---
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """The exit status of ferret once it has ended."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() <= deadline:
+            try:
+                with open(self.status_file) as status:
+                    text = status.read().strip()
+                if text:
+                    return int(text)
+            except FileNotFoundError:
+                pass
+            time.sleep(POLL_INTERVAL)
+        raise AssertionError("ferret did not end; screen:\n%s" % self.text())
+
+    def running(self):
+        return not os.path.exists(self.status_file)
