@@ -7,6 +7,7 @@
 #include "app/checked_memory.h"
 #include "protocol/any_buffer_block.h"
 #include "protocol/basic_encoding.h"
+#include "protocol/field_bodies.h"
 
 namespace ferret {
 
@@ -20,17 +21,28 @@ bool fits(const std::uint8_t* position, const std::uint8_t* end, std::uint32_t c
   return position != nullptr && position <= end && static_cast<std::size_t>(end - position) >= count;
 }
 
-// Tag (ignored) and length of a field whose content lies wholly before end;
-// returns the position of the content.
-const std::uint8_t* decodeLengthPrefix(std::uint32_t& length, const std::uint8_t* position,
-                                       const std::uint8_t* end) {
+// The position just past the tag at position (the tag is not checked).
+const std::uint8_t* skipTag(const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t tag = 0;
+  return decodeTag(tag, position, end);
+}
+
+// Length of a field whose content lies wholly before end, read just past its
+// tag; returns the position of the content.
+const std::uint8_t* decodeLength(std::uint32_t& length, const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t size = 0;
-  position = decodeVarInt(size, decodeTag(tag, position, end), end);
+  position = decodeVarInt(size, position, end);
   if (!fits(position, end, size))
     return nullptr;
   length = size;
   return position;
+}
+
+// Tag (ignored) and length of a field whose content lies wholly before end;
+// returns the position of the content.
+const std::uint8_t* decodeLengthPrefix(std::uint32_t& length, const std::uint8_t* position,
+                                       const std::uint8_t* end) {
+  return decodeLength(length, skipTag(position, end), end);
 }
 
 }  // namespace
@@ -78,10 +90,9 @@ const std::uint8_t* decodeFixedInt(std::int32_t& value, int size, const std::uin
   return position + size;
 }
 
-const std::uint8_t* decodeNumberField(std::int32_t& value, const std::uint8_t* position,
-                                      const std::uint8_t* end) {
+const std::uint8_t* decodeNumberBody(std::int32_t& value, const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t length = 0;
-  position = decodeLengthPrefix(length, position, end);
+  position = decodeLength(length, position, end);
   if (position == nullptr)
     return nullptr;
   // A number wider than 32 bits cannot be held: skip it so the next field is read in step.
@@ -90,9 +101,9 @@ const std::uint8_t* decodeNumberField(std::int32_t& value, const std::uint8_t* p
   return decodeFixedInt(value, static_cast<int>(length), position, end);
 }
 
-const std::uint8_t* decodeAnyField(AnyBuffer*& any, const std::uint8_t* position, const std::uint8_t* end) {
+const std::uint8_t* decodeAnyBody(AnyBuffer*& any, const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t length = 0;
-  position = decodeLengthPrefix(length, position, end);
+  position = decodeLength(length, position, end);
   if (position == nullptr)
     return nullptr;
   AnyBuffer* value = allocateAnyBlock(length);
@@ -102,9 +113,9 @@ const std::uint8_t* decodeAnyField(AnyBuffer*& any, const std::uint8_t* position
   return position + length;
 }
 
-const std::uint8_t* decodeStringField(char*& text, const std::uint8_t* position, const std::uint8_t* end) {
+const std::uint8_t* decodeStringBody(char*& text, const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t length = 0;
-  position = decodeLengthPrefix(length, position, end);
+  position = decodeLength(length, position, end);
   if (position == nullptr)
     return nullptr;
   // Straight into the text's own block: a search response holds hundreds of
@@ -115,6 +126,19 @@ const std::uint8_t* decodeStringField(char*& text, const std::uint8_t* position,
   copy[length] = '\0';
   text = copy;
   return position + length;
+}
+
+const std::uint8_t* decodeNumberField(std::int32_t& value, const std::uint8_t* position,
+                                      const std::uint8_t* end) {
+  return decodeNumberBody(value, skipTag(position, end), end);
+}
+
+const std::uint8_t* decodeAnyField(AnyBuffer*& any, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeAnyBody(any, skipTag(position, end), end);
+}
+
+const std::uint8_t* decodeStringField(char*& text, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeStringBody(text, skipTag(position, end), end);
 }
 
 const std::uint8_t* decodeBitMapField(BitMap*& map, const std::uint8_t* position, const std::uint8_t* end) {

@@ -1,8 +1,7 @@
 #include "protocol/field_table.h"
 
-#include <algorithm>
-
 #include "app/checked_memory.h"
+#include "protocol/field_bodies.h"
 #include "protocol/type_list.h"
 
 namespace ferret {
@@ -57,15 +56,33 @@ std::uint8_t* encodeSlot(const TaggedField& field, std::uint8_t* position, Space
       field.slot);
 }
 
+// Decodes the rest of a field whose tag has been read; position lies just past it.
 const std::uint8_t* decodeSlot(const FieldSlot& slot, const std::uint8_t* position, const std::uint8_t* end) {
   return std::visit(
-      Overloaded{[&](std::int32_t* number) { return decodeNumberField(*number, position, end); },
-                 [&](char** text) { return replaceDecoded(*text, decodeStringField, releaseText, position, end); },
-                 [&](AnyBuffer** any) { return replaceDecoded(*any, decodeAnyField, releaseAny, position, end); },
+      Overloaded{[&](std::int32_t* number) { return decodeNumberBody(*number, position, end); },
+                 [&](char** text) { return replaceDecoded(*text, decodeStringBody, releaseText, position, end); },
+                 [&](AnyBuffer** any) { return replaceDecoded(*any, decodeAnyBody, releaseAny, position, end); },
                  [&](TypeListSlot types) {
-                   return replaceDecoded(*types.list, decodeTypeList, releaseTypeList, position, end);
+                   return replaceDecoded(*types.list, decodeTypeListBody, releaseTypeList, position, end);
                  }},
       slot);
+}
+
+// The field of tag, or null. Encoders write the fields in table order, so the
+// search starts at the slot after the previous match (next) and wraps around:
+// fields in that order are each found at the first probe instead of by a scan
+// from the top, and fields in any other order are still found.
+const TaggedField* findField(FieldTable fields, std::uint32_t tag, std::size_t& next) {
+  for (std::size_t probe = 0; probe < fields.size(); ++probe) {
+    std::size_t index = next + probe;
+    if (index >= fields.size())
+      index -= fields.size();
+    if (fields[index].tag == tag) {
+      next = index + 1;
+      return &fields[index];
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -87,12 +104,13 @@ std::uint8_t* encodeFields(FieldTable fields, std::uint8_t* position, SpaceLeft&
 }
 
 const std::uint8_t* decodeFields(FieldTable fields, const std::uint8_t* position, const std::uint8_t* end) {
+  std::size_t next = 0;
   while (position != nullptr && position < end) {
-    const std::int32_t tag = peekTag(position, end);
-    const auto field = std::find_if(fields.begin(), fields.end(), [tag](const TaggedField& candidate) {
-      return tag >= 0 && candidate.tag == static_cast<std::uint32_t>(tag);
-    });
-    if (field == fields.end())
+    // The tag is read once here; the slot's decoder starts after it.
+    std::uint32_t tag = 0;
+    position = decodeTag(tag, position, end);
+    const TaggedField* field = position == nullptr ? nullptr : findField(fields, tag, next);
+    if (field == nullptr)
       return nullptr;
     position = decodeSlot(field->slot, position, end);
   }

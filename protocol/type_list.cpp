@@ -1,5 +1,6 @@
 #include "protocol/type_list.h"
 
+#include "protocol/field_bodies.h"
 #include "protocol/text_list.h"
 #include "protocol/wais_tags.h"
 
@@ -33,8 +34,12 @@ std::uint8_t* encodeTypeList(char* const* types, std::uint8_t* position, SpaceLe
 
 const std::uint8_t* decodeTypeList(char**& types, const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t tag = 0;
+  return decodeTypeListBody(types, decodeTag(tag, position, end), end);
+}
+
+const std::uint8_t* decodeTypeListBody(char**& types, const std::uint8_t* position, const std::uint8_t* end) {
   std::uint32_t length = 0;
-  position = decodeVarInt(length, decodeTag(tag, position, end), end);
+  position = decodeVarInt(length, position, end);
   if (position == nullptr || length > static_cast<std::size_t>(end - position))
     return nullptr;
   // Every inner field is read against the list's own end, so the fields

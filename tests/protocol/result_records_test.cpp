@@ -177,6 +177,22 @@ TEST(ResultRecordDecoding, RepeatedFieldReplacesTheEarlierValue) {
   releaseDocumentHeader(header);
 }
 
+// The field walk looks first at the slot after the last match: fields in
+// reverse table order must still each reach their own slot.
+TEST(ResultRecordDecoding, FieldsInReverseOrderReachTheirSlots) {
+  DocumentHeader* header = decodeWhole<DocumentHeader>(
+      decodeDocumentHeader, unhex("81 16 0D 7C 01 64 7B 01 63 76 01 05 74 02 69 64"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_STREQ(header->text124, "d");
+  EXPECT_STREQ(header->headline, "c");
+  EXPECT_EQ(header->score, 5);
+  ASSERT_NE(header->documentId, nullptr);
+  EXPECT_EQ(hex(bytesOf(header->documentId)), "69 64");
+  EXPECT_EQ(header->text121, nullptr);
+  EXPECT_EQ(header->number117, kAbsentNumber);
+  releaseDocumentHeader(header);
+}
+
 TEST(ResultRecordDecoding, ResponseInfoSortsRecordsIntoTheirLists) {
   const Bytes wire = concat(
       {unhex("63 55"), unhex(kHeaderWire), unhex(kDiagnosticWire), unhex(kDocumentTextWire), unhex(kHeaderWire)});
@@ -212,6 +228,7 @@ struct MalformedCase {
 // after the record so that only the record's own bounds can catch them.
 const MalformedCase kMalformedHeaders[] = {
     {"tag the header does not know", "81 16 02 7F 00"},
+    {"unknown tag after the last slot's field", "81 16 05 7C 01 61 7F 00"},
     {"diagnostic inside a header", "81 16 0B 1C 00 07 30 32 62 75 73 79 01 1D"},
     {"type list longer than the record", "81 16 0A 81 04 0C 81 05 04 54 45 58 54 81 05 02 50 53"},
     {"type field longer than its list", "81 16 0A 81 04 03 81 05 04 54 45 58 54"},
