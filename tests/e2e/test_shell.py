@@ -52,12 +52,14 @@ class ShellTest(unittest.TestCase):
 class MenusAndStatusLine(ShellTest):
     def test_menu_bar_status_line_and_gadgets(self):
         session = self.started()
-        lines = session.wait_until(lambda lines: CLOCK.match(padded(lines[0])[71:80]) is not None,
-                                   "the clock")
+        # The free-memory figure: twelve columns, right-aligned, and one blank.
+        heap = re.compile(r"^ +\d+ $")
+        lines = session.wait_until(lambda lines: CLOCK.match(padded(lines[0])[71:80]) is not None
+                                   and heap.match(padded(lines[session.height - 1])[67:80]) is not None,
+                                   "the clock and the free-memory figure")
         self.assertTrue(lines[0].startswith(MENU_BAR), lines[0])
         last = padded(lines[session.height - 1])
         self.assertTrue(last.startswith(STATUS_LINE), last)
-        self.assertRegex(last[67:80], r"^ +\d+ $")  # twelve columns, right-aligned, one blank
         self.assertIn("\u2591", lines[5])  # the desktop's shade
 
     def test_file_and_windows_menus_as_tabled(self):
