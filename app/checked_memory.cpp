@@ -10,7 +10,8 @@ namespace ferret {
 
 void failOutOfMemory() {
   showErrorBox(kOutOfMemoryMessage);
-  std::_Exit(kFatalExitStatus);
+  // exit, not _Exit: the at-exit hooks give the terminal back to the user.
+  std::exit(kFatalExitStatus);
 }
 
 void installOutOfMemoryHandler() {
