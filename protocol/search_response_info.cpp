@@ -1,7 +1,9 @@
 // The WAIS part of a search response: document headers, document texts, the
 // other result kinds and diagnostics, each kind kept in its own list in the
 // order received.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/checked_memory.h"
 #include "protocol/record_allocation.h"
@@ -47,13 +49,51 @@ std::uint8_t* encodeParts(const SearchResponseInfo& info, std::uint8_t* position
   return encodeList(info.diagnostics, encodeDiagnosticRecord, position, spaceLeft);
 }
 
-// Decodes one record and appends it; the list is untouched on failure.
+// The records of one response while it is decoded. They are gathered in
+// vectors and made into the null-terminated lists once at the end, because a
+// list grown one slot per record costs a realloc for each of them (a full
+// response holds dozens of headers).
+struct GatheredParts {
+  char* text = nullptr;
+  std::vector<DocumentHeader*> headers;
+  std::vector<ShortDocumentHeader*> shortHeaders;
+  std::vector<LongDocumentHeader*> longHeaders;
+  std::vector<DocumentText*> texts;
+  std::vector<DocumentHeadline*> headlines;
+  std::vector<DocumentExtras*> extras;
+  std::vector<DiagnosticRecord*> diagnostics;
+};
+
+// A null-terminated list of the records in one block; null when there are none.
+template <typename Record>
+Record** toList(const std::vector<Record*>& records) {
+  if (records.empty())
+    return nullptr;
+  auto** list = static_cast<Record**>(checkedAlloc((records.size() + 1) * sizeof(Record*)));
+  std::copy(records.begin(), records.end(), list);
+  list[records.size()] = nullptr;
+  return list;
+}
+
+SearchResponseInfo toInfo(const GatheredParts& parts) {
+  return SearchResponseInfo{parts.text,
+                            toList(parts.headers),
+                            toList(parts.shortHeaders),
+                            toList(parts.longHeaders),
+                            toList(parts.texts),
+                            toList(parts.headlines),
+                            toList(parts.extras),
+                            toList(parts.diagnostics)};
+}
+
+// Decodes one record and appends it; the records are untouched on failure.
 template <typename Record, typename Decode>
-const std::uint8_t* decodeInto(Record**& list, Decode decode, const std::uint8_t* position, const std::uint8_t* end) {
+const std::uint8_t* decodeInto(std::vector<Record*>& records, Decode decode, const std::uint8_t* position,
+                               const std::uint8_t* end) {
   Record* record = nullptr;
   position = decode(record, position, end);
   if (position != nullptr)
-    list = appendToList(list, record);
+    records.push_back(record);
   return position;
 }
 
@@ -67,7 +107,7 @@ const std::uint8_t* decodeText(char*& text, const std::uint8_t* position, const 
   return position;
 }
 
-const std::uint8_t* decodePart(SearchResponseInfo& info, const std::uint8_t* position, const std::uint8_t* end) {
+const std::uint8_t* decodePart(GatheredParts& info, const std::uint8_t* position, const std::uint8_t* end) {
   switch (peekTag(position, end)) {
     case tags::kDiagnostic:
       return decodeInto(info.diagnostics, decodeDiagnosticRecord, position, end);
@@ -127,9 +167,12 @@ const std::uint8_t* decodeSearchResponseInfo(SearchResponseInfo*& info, const st
   if (position == nullptr)
     return nullptr;
   const std::uint8_t* infoEnd = position + length;
-  SearchResponseInfo value{};
+  GatheredParts parts;
   while (position != nullptr && position < infoEnd)
-    position = decodePart(value, position, infoEnd);
+    position = decodePart(parts, position, infoEnd);
+  // Made into a SearchResponseInfo in both cases, so a failure releases
+  // what was decoded the same way as a release of the finished record.
+  SearchResponseInfo value = toInfo(parts);
   if (position == nullptr) {
     releaseParts(value);
     return nullptr;
