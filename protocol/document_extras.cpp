@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/field_table.h"
+#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"
@@ -30,26 +31,15 @@ DocumentExtras* buildDocumentExtras(DocumentId* documentId, std::int32_t number1
 }
 
 void releaseDocumentExtras(DocumentExtras* extras) {
-  if (extras == nullptr)
-    return;
-  releaseFields(fieldsOf(*extras));
-  releaseMemory(extras);
+  releaseTableRecord(extras, fieldsOf);
 }
 
 std::uint8_t* encodeDocumentExtras(const DocumentExtras* extras, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  if (extras == nullptr)
-    return position;
-  DocumentExtras view = *extras;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tags::kDocumentExtras, kDocumentExtrasMaximum, fieldsOf(view), position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentExtras, kDocumentExtrasMaximum, extras, fieldsOf, position, spaceLeft);
 }
 
-const std::uint8_t* decodeDocumentExtras(DocumentExtras*& extras, const std::uint8_t* position,
-                                         const std::uint8_t* end) {
-  DocumentExtras value{};
-  position = decodeCompoundRecord(fieldsOf(value), position, end);
-  if (position != nullptr)
-    extras = newRecord(value);
-  return position;
+const std::uint8_t* decodeDocumentExtras(DocumentExtras*& extras, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeTableRecord(extras, fieldsOf, position, end);
 }
 
 }  // namespace ferret

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/field_table.h"
+#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"
@@ -38,26 +39,15 @@ DocumentHeader* buildDocumentHeader(DocumentId* documentId, std::int32_t number1
 }
 
 void releaseDocumentHeader(DocumentHeader* header) {
-  if (header == nullptr)
-    return;
-  releaseFields(fieldsOf(*header));
-  releaseMemory(header);
+  releaseTableRecord(header, fieldsOf);
 }
 
 std::uint8_t* encodeDocumentHeader(const DocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  if (header == nullptr)
-    return position;
-  DocumentHeader view = *header;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tags::kDocumentHeader, kDocumentHeaderMaximum, fieldsOf(view), position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentHeader, kDocumentHeaderMaximum, header, fieldsOf, position, spaceLeft);
 }
 
-const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uint8_t* position,
-                                         const std::uint8_t* end) {
-  DocumentHeader value{};
-  position = decodeCompoundRecord(fieldsOf(value), position, end);
-  if (position != nullptr)
-    header = newRecord(value);
-  return position;
+const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeTableRecord(header, fieldsOf, position, end);
 }
 
 }  // namespace ferret

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/field_table.h"
+#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"
@@ -31,26 +32,15 @@ DocumentHeadline* buildDocumentHeadline(DocumentId* documentId, std::int32_t num
 }
 
 void releaseDocumentHeadline(DocumentHeadline* headline) {
-  if (headline == nullptr)
-    return;
-  releaseFields(fieldsOf(*headline));
-  releaseMemory(headline);
+  releaseTableRecord(headline, fieldsOf);
 }
 
 std::uint8_t* encodeDocumentHeadline(const DocumentHeadline* headline, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  if (headline == nullptr)
-    return position;
-  DocumentHeadline view = *headline;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tags::kDocumentHeadline, kDocumentHeadlineMaximum, fieldsOf(view), position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentHeadline, kDocumentHeadlineMaximum, headline, fieldsOf, position, spaceLeft);
 }
 
-const std::uint8_t* decodeDocumentHeadline(DocumentHeadline*& headline, const std::uint8_t* position,
-                                           const std::uint8_t* end) {
-  DocumentHeadline value{};
-  position = decodeCompoundRecord(fieldsOf(value), position, end);
-  if (position != nullptr)
-    headline = newRecord(value);
-  return position;
+const std::uint8_t* decodeDocumentHeadline(DocumentHeadline*& headline, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeTableRecord(headline, fieldsOf, position, end);
 }
 
 }  // namespace ferret

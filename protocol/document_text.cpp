@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/field_table.h"
+#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"
@@ -27,25 +28,15 @@ DocumentText* buildDocumentText(DocumentId* documentId, std::int32_t number117, 
 }
 
 void releaseDocumentText(DocumentText* text) {
-  if (text == nullptr)
-    return;
-  releaseFields(fieldsOf(*text));
-  releaseMemory(text);
+  releaseTableRecord(text, fieldsOf);
 }
 
 std::uint8_t* encodeDocumentText(const DocumentText* text, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  if (text == nullptr)
-    return position;
-  DocumentText view = *text;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tags::kDocumentTextRecord, kDocumentTextMaximum, fieldsOf(view), position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentTextRecord, kDocumentTextMaximum, text, fieldsOf, position, spaceLeft);
 }
 
 const std::uint8_t* decodeDocumentText(DocumentText*& text, const std::uint8_t* position, const std::uint8_t* end) {
-  DocumentText value{};
-  position = decodeCompoundRecord(fieldsOf(value), position, end);
-  if (position != nullptr)
-    text = newRecord(value);
-  return position;
+  return decodeTableRecord(text, fieldsOf, position, end);
 }
 
 }  // namespace ferret

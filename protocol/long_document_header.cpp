@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/field_table.h"
+#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"
@@ -42,27 +43,15 @@ LongDocumentHeader* buildLongDocumentHeader(DocumentId* documentId, std::int32_t
 }
 
 void releaseLongDocumentHeader(LongDocumentHeader* header) {
-  if (header == nullptr)
-    return;
-  releaseFields(fieldsOf(*header));
-  releaseMemory(header);
+  releaseTableRecord(header, fieldsOf);
 }
 
 std::uint8_t* encodeLongDocumentHeader(const LongDocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  if (header == nullptr)
-    return position;
-  LongDocumentHeader view = *header;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tags::kLongDocumentHeader, kLongDocumentHeaderMaximum, fieldsOf(view), position,
-                              spaceLeft);
+  return encodeTableRecord(tags::kLongDocumentHeader, kLongDocumentHeaderMaximum, header, fieldsOf, position, spaceLeft);
 }
 
-const std::uint8_t* decodeLongDocumentHeader(LongDocumentHeader*& header, const std::uint8_t* position,
-                                             const std::uint8_t* end) {
-  LongDocumentHeader value{};
-  position = decodeCompoundRecord(fieldsOf(value), position, end);
-  if (position != nullptr)
-    header = newRecord(value);
-  return position;
+const std::uint8_t* decodeLongDocumentHeader(LongDocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeTableRecord(header, fieldsOf, position, end);
 }
 
 }  // namespace ferret

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "protocol/field_table.h"
+#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"
@@ -32,28 +33,15 @@ ShortDocumentHeader* buildShortDocumentHeader(DocumentId* documentId, std::int32
 }
 
 void releaseShortDocumentHeader(ShortDocumentHeader* header) {
-  if (header == nullptr)
-    return;
-  releaseFields(fieldsOf(*header));
-  releaseMemory(header);
+  releaseTableRecord(header, fieldsOf);
 }
 
-std::uint8_t* encodeShortDocumentHeader(const ShortDocumentHeader* header, std::uint8_t* position,
-                                        SpaceLeft& spaceLeft) {
-  if (header == nullptr)
-    return position;
-  ShortDocumentHeader view = *header;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tags::kShortDocumentHeader, kShortDocumentHeaderMaximum, fieldsOf(view), position,
-                              spaceLeft);
+std::uint8_t* encodeShortDocumentHeader(const ShortDocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  return encodeTableRecord(tags::kShortDocumentHeader, kShortDocumentHeaderMaximum, header, fieldsOf, position, spaceLeft);
 }
 
-const std::uint8_t* decodeShortDocumentHeader(ShortDocumentHeader*& header, const std::uint8_t* position,
-                                              const std::uint8_t* end) {
-  ShortDocumentHeader value{};
-  position = decodeCompoundRecord(fieldsOf(value), position, end);
-  if (position != nullptr)
-    header = newRecord(value);
-  return position;
+const std::uint8_t* decodeShortDocumentHeader(ShortDocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
+  return decodeTableRecord(header, fieldsOf, position, end);
 }
 
 }  // namespace ferret
