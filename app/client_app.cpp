@@ -62,6 +62,14 @@ void TDesktop::place() {
 void TDesktop::adjustSize() {
   FWidget::adjustSize();
   place();
+  resized_ = true;
+}
+
+void TDesktop::redrawAfterResize() {
+  if (!resized_ || !isShown())
+    return;
+  resized_ = false;
+  redraw();
 }
 
 void TDesktop::onKeyPress(finalcut::FKeyEvent* event) {
@@ -142,6 +150,7 @@ void TClientApp::idle() {
     menuBar_.updateCommandStates();
     statusLine_.updateCommandStates();
   }
+  desktop_.redrawAfterResize();
   clock_.refresh();
   heap_.refresh();
   if (mainLoopRunning_ && firstIdlePending_) {

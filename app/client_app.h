@@ -37,11 +37,18 @@ class TDesktop final : public finalcut::FWidget {
  public:
   explicit TDesktop(finalcut::FWidget* parent);
 
+  /// Redraws the desktop when the terminal was resized since the last call.
+  /// The toolkit redraws its windows after a resize but not the plain widget
+  /// under them, which would stay blank until the next input.
+  void redrawAfterResize();
+
  private:
   void draw() override;
   void adjustSize() override;
   void onKeyPress(finalcut::FKeyEvent* event) override;
   void place();
+
+  bool resized_{false};
 };
 
 /// The application.

@@ -238,6 +238,17 @@ class Gadgets(ShellTest):
                                    "gadgets in the new corners")
         self.assertTrue(lines[0].startswith(MENU_BAR))
 
+    def test_desktop_redrawn_after_a_resize_without_input(self):
+        session = self.started()
+        for width, height in ((70, 20), (100, 30)):
+            session.tmux("resize-window", "-t", "ferret", "-x", str(width), "-y", str(height))
+            session.height = height
+            # No key is sent: every desktop row must come back by itself.
+            shade = "\u2591" * width
+            session.wait_until(lambda lines: lines[-1].startswith(STATUS_LINE)
+                               and all(line == shade for line in lines[1:height - 1]),
+                               "the whole %dx%d desktop drawn" % (width, height))
+
 
 class ShellEscape(ShellTest):
     def test_shell_runs_and_returns(self):
