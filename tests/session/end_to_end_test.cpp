@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/session/child_process.h"
+#include "tests/session/query_run_fixture.h"
 
 namespace ferret {
 namespace {
@@ -36,21 +36,16 @@ std::string allBytes(std::size_t size) {
   return bytes;
 }
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public testing::QueryRunTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ferret-e2e-XXXXXX";
-    directory_ = ::mkdtemp(pattern);
     std::filesystem::create_directory(directory_ / "zoo");
     write("zoo/animals.txt", animalText());
     write("zoo/tiger.gif", allBytes(30000));
     write("zoo/notes.txt", "Notes on cats\nthe cat sat on the mat\n");
   }
-  void TearDown() override {
-    server_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  // The server stops before the directory goes.
+  void TearDown() override { server_.reset(); }
 
   // Starts ferret-server on an ephemeral port (with extra arguments) and
   // writes zoo.src for it.
@@ -61,20 +56,7 @@ class EndToEndTest : public ::testing::Test {
     server_ = std::make_unique<BackgroundProgram>(builtProgram("server/ferret-server"), arguments);
     const std::string line = server_->firstLine();
     ASSERT_EQ(line.rfind(kListeningPrefix, 0), 0u) << "ferret-server said: " << line;
-    write("zoo.src", "Headline: Zoo\n(: source\n\t:ip-name \"127.0.0.1\"\n\t:tcp-port " +
-                         line.substr(std::string(kListeningPrefix).size()) + "\n\t:database-name \"zoo\"\n)\n");
-  }
-  void write(const std::string& file, const std::string& content) {
-    std::ofstream(directory_ / file, std::ios::binary) << content;
-  }
-  std::string read(const std::string& file) {
-    std::ifstream in(directory_ / file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-  ProgramRun query(const std::vector<std::string>& arguments) {
-    return testing::runProgram(builtProgram("tools/ferret_query/ferret-query"), arguments, directory_);
+    writeSource("zoo.src", "Zoo", line.substr(std::string(kListeningPrefix).size()), "zoo");
   }
   // The first result line whose headline contains text; empty when none.
   static std::string lineWith(const std::string& out, const std::string& text) {
@@ -94,7 +76,6 @@ class EndToEndTest : public ::testing::Test {
     return 0;
   }
 
-  std::filesystem::path directory_;
   std::unique_ptr<BackgroundProgram> server_;
 };
 

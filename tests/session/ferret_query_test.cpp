@@ -1,14 +1,12 @@
 // ferret-query run as a program against scripted servers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/session/child_process.h"
 #include "tests/session/fake_server.h"
+#include "tests/session/query_run_fixture.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
 
@@ -20,37 +18,13 @@ using testing::FakeServer;
 using testing::ProgramRun;
 using testing::searchResponseMessage;
 
-class FerretQueryTest : public ::testing::Test {
+class FerretQueryTest : public testing::QueryRunTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ferret-query-XXXXXX";
-    directory_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   // Writes a source file for a database on 127.0.0.1:port; returns its name.
   std::string source(const std::string& name, const std::string& port, const std::string& database) {
-    write(name + ".src", "Headline: " + name + "\n(: source\n\t:ip-name \"127.0.0.1\"\n\t:tcp-port " + port +
-                             "\n\t:database-name \"" + database + "\"\n)\n");
+    writeSource(name + ".src", name, port, database);
     return name + ".src";
   }
-  void write(const std::string& file, const std::string& content) {
-    std::ofstream(directory_ / file, std::ios::binary) << content;
-  }
-  std::string read(const std::string& file) {
-    std::ifstream in(directory_ / file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-  ProgramRun query(const std::vector<std::string>& arguments) {
-    return testing::runProgram(testing::builtProgram("tools/ferret_query/ferret-query"), arguments, directory_);
-  }
-
-  std::filesystem::path directory_;
 };
 
 TEST_F(FerretQueryTest, HelpPrintsTheUsage) {

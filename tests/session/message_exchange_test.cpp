@@ -27,7 +27,20 @@ using testing::framed;
 using testing::headerFor;
 using testing::searchResponseMessage;
 
-using ExchangeTest = testing::SessionTest;
+class ExchangeTest : public testing::SessionTest {
+ protected:
+  // Opens a session to server, runs one search that must bring a response,
+  // closes the session and waits until the server has finished its scripts.
+  void searchOnceAndClose(FakeServer& server) {
+    target(server);
+    ASSERT_EQ(openConnection(), 0);
+    SearchResponse* response = searchSource(40, 0, nullptr);
+    EXPECT_NE(response, nullptr);
+    releaseSearchResult(response);
+    closeConnection();
+    server.waitUntilDone();
+  }
+};
 
 std::string oneResult() {
   return searchResponseMessage(1, {{"doc-1", 900, 1234, "TEXT", "cats and dogs"}});
@@ -114,13 +127,7 @@ TEST_F(ExchangeTest, ResponseAboveTheServersMaximumIsRefused) {
 
 TEST_F(ExchangeTest, ZeroLengthResponseIsSentAgainAfterReconnectingWithIdenticalBytes) {
   FakeServer server({answering({headerFor(0)}), answering({oneResult()})});
-  target(server);
-  ASSERT_EQ(openConnection(), 0);
-  SearchResponse* response = searchSource(40, 0, nullptr);
-  EXPECT_NE(response, nullptr);
-  releaseSearchResult(response);
-  closeConnection();
-  server.waitUntilDone();
+  ASSERT_NO_FATAL_FAILURE(searchOnceAndClose(server));
   const auto received = server.received();
   ASSERT_EQ(received.size(), 2u);
   ASSERT_EQ(received[0].size(), 2u);
@@ -144,21 +151,16 @@ TEST_F(ExchangeTest, ServerThatClosesAfterTheInitializationIsAskedAgainSilently)
     c.readMessage();  // a first attempt, if the client sent one, is never answered
   });
   FakeServer server({closesAfterInit, answering({oneResult()})});
-  target(server);
-  ASSERT_EQ(openConnection(), 0);
-  SearchResponse* response = searchSource(40, 0, nullptr);
-  EXPECT_NE(response, nullptr);
-  releaseSearchResult(response);
-  closeConnection();
-  server.waitUntilDone();
+  ASSERT_NO_FATAL_FAILURE(searchOnceAndClose(server));
   const auto received = server.received();
   ASSERT_EQ(received.size(), 2u);
   ASSERT_EQ(received[1].size(), 2u);
   EXPECT_EQ(received[1][1], expectedSearchRequest());
   // Whether the first attempt left before the close was seen depends on timing.
   ASSERT_LE(received[0].size(), 2u);
-  if (received[0].size() == 2)
+  if (received[0].size() == 2) {
     EXPECT_EQ(received[0][1], received[1][1]);
+  }
   EXPECT_TRUE(errors.empty());
 }
 

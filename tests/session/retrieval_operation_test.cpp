@@ -20,9 +20,7 @@
 namespace ferret {
 namespace {
 
-using testing::answering;
 using testing::documentTextMessage;
-using testing::FakeServer;
 using testing::noTextMessage;
 using testing::patternBytes;
 using testing::requestedRange;
@@ -34,25 +32,8 @@ const AnyBuffer& documentId() {
   return id;
 }
 
-class RetrievalTest : public testing::SessionTest {
- protected:
-  // Connects to a server that answers the retrieval requests with replies.
-  void serve(std::vector<std::string> replies) {
-    server_ = std::make_unique<FakeServer>(std::vector{answering(std::move(replies))});
-    target(*server_);
-    ASSERT_EQ(openConnection(), 0);
-  }
-  // The retrieval requests the server received (the initialization left out).
-  std::vector<std::string> requests() {
-    closeConnection();
-    server_->waitUntilDone();
-    std::vector<std::string> messages = server_->received().at(0);
-    messages.erase(messages.begin());
-    return messages;
-  }
-
-  std::unique_ptr<FakeServer> server_;
-};
+// serve answers the retrieval requests; requests() gives the ones sent.
+using RetrievalTest = testing::ServedSessionTest;
 
 struct ChunkCase {
   const char* name;

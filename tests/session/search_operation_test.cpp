@@ -14,7 +14,6 @@
 namespace ferret {
 namespace {
 
-using testing::answering;
 using testing::FakeServer;
 using testing::searchResponseMessage;
 
@@ -26,20 +25,8 @@ testing::ConnectionScript afterInitializationSending(const std::string& bytes) {
   });
 }
 
-class SearchTest : public testing::SessionTest {
+class SearchTest : public testing::ServedSessionTest {
  protected:
-  void serve(std::vector<std::string> replies) {
-    server_ = std::make_unique<FakeServer>(std::vector{answering(std::move(replies))});
-    target(*server_);
-    ASSERT_EQ(openConnection(), 0);
-  }
-  std::vector<std::string> requests() {
-    closeConnection();
-    server_->waitUntilDone();
-    std::vector<std::string> messages = server_->received().at(0);
-    messages.erase(messages.begin());
-    return messages;
-  }
   // A relevant document of chunk type 0 with an id of idSize bytes.
   static DocumentReference* reference(std::size_t idSize, char fill) {
     auto* bytes = static_cast<std::uint8_t*>(checkedAlloc(idSize));
@@ -47,8 +34,6 @@ class SearchTest : public testing::SessionTest {
     return buildDocumentReference(buildAny(static_cast<std::uint32_t>(idSize), bytes), duplicateString("TEXT"),
                                   kWholeDocument, 0, 0);
   }
-
-  std::unique_ptr<FakeServer> server_;
 };
 
 TEST_F(SearchTest, RequestCarriesTheWordsTheDatabaseAndTheMaximum) {

@@ -73,6 +73,20 @@ void SessionTest::target(const FakeServer& server) {
   setSessionTarget("127.0.0.1", server.portText().c_str(), "db");
 }
 
+void ServedSessionTest::serve(std::vector<std::string> replies) {
+  server_ = std::make_unique<FakeServer>(std::vector{answering(std::move(replies))});
+  target(*server_);
+  ASSERT_EQ(openConnection(), 0);
+}
+
+std::vector<std::string> ServedSessionTest::requests() {
+  closeConnection();
+  server_->waitUntilDone();
+  std::vector<std::string> messages = server_->received().at(0);
+  messages.erase(messages.begin());
+  return messages;
+}
+
 std::string SessionTest::spoolContent() const {
   std::ifstream in(spoolPath, std::ios::binary);
   std::ostringstream content;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,19 @@ class SessionTest : public ::testing::Test {
   std::chrono::milliseconds savedLimit_{};
   ErrorBoxHandler savedHandler_;
   ProgressDisplay* savedDisplay_ = nullptr;
+};
+
+/// A session test against one fake server that answers the requests after
+/// the initialization with the replies given to serve.
+class ServedSessionTest : public SessionTest {
+ protected:
+  /// Starts the server, points the session at it and opens the connection.
+  void serve(std::vector<std::string> replies);
+  /// Closes the session and returns the requests the server received, the
+  /// initialization left out.
+  std::vector<std::string> requests();
+
+  std::unique_ptr<FakeServer> server_;
 };
 
 }  // namespace ferret::testing

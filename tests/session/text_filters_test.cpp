@@ -7,13 +7,14 @@
 namespace ferret {
 namespace {
 
-struct FilterCase {
+/// One named input and the text a filter makes of it.
+struct TextCase {
   const char* name;
   std::string input;
   std::string expected;
 };
 
-class DocumentTextFilterTest : public ::testing::TestWithParam<FilterCase> {};
+class DocumentTextFilterTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DocumentTextFilterTest, WritesWhatATextDocumentShows) {
   const std::string& in = GetParam().input;
@@ -23,19 +24,19 @@ TEST_P(DocumentTextFilterTest, WritesWhatATextDocumentShows) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentTextFilterTest,
     ::testing::Values(
-        FilterCase{"CrLfAreTwoLineEnds", "a\r\nb", "a\n\nb"},
-        FilterCase{"LoneCrIsALineEnd", "a\rb", "a\nb"},
-        FilterCase{"TabAndPrintablesKept", "x\ty ~", "x\ty ~"},
-        FilterCase{"ShortEscapeKeepsTheFollowingByte", "\x1b(B", "B"},
-        FilterCase{"ShortEscapeWithParenthesis", "a\x1b)0b", "a0b"},
-        FilterCase{"LongEscapeDropsFourMoreBytes", "\x1b[1mxy", "y"},
-        FilterCase{"ControlsAndHighBytesDropped", std::string("a\x01\x7f\x80\xff\0b", 7), "ab"},
-        FilterCase{"EscapeAtTheEndEndsTheText", "ab\x1b", "ab"},
-        FilterCase{"LongEscapeRunningPastTheEnd", "ab\x1b[1m", "ab"},
-        FilterCase{"ShortEscapeCutAfterTheEscape", "ab\x1b", "ab"},
-        FilterCase{"LongEscapeExactlyAtTheEnd", "ab\x1b[1mx", "ab"},
-        FilterCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TextCase{"CrLfAreTwoLineEnds", "a\r\nb", "a\n\nb"},
+        TextCase{"LoneCrIsALineEnd", "a\rb", "a\nb"},
+        TextCase{"TabAndPrintablesKept", "x\ty ~", "x\ty ~"},
+        TextCase{"ShortEscapeKeepsTheFollowingByte", "\x1b(B", "B"},
+        TextCase{"ShortEscapeWithParenthesis", "a\x1b)0b", "a0b"},
+        TextCase{"LongEscapeDropsFourMoreBytes", "\x1b[1mxy", "y"},
+        TextCase{"ControlsAndHighBytesDropped", std::string("a\x01\x7f\x80\xff\0b", 7), "ab"},
+        TextCase{"EscapeAtTheEndEndsTheText", "ab\x1b", "ab"},
+        TextCase{"LongEscapeRunningPastTheEnd", "ab\x1b[1m", "ab"},
+        TextCase{"ShortEscapeCutAfterTheEscape", "ab\x1b", "ab"},
+        TextCase{"LongEscapeExactlyAtTheEnd", "ab\x1b[1mx", "ab"},
+        TextCase{"Empty", "", ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The filter byte by byte, as simply as it can be said.
 std::string filterOneByOne(const std::string& in) {
@@ -80,13 +81,7 @@ TEST(DocumentTextFilterTest, LongTextsWithEveryKindOfByteAtEveryOffset) {
   }
 }
 
-struct HeadlineCase {
-  const char* name;
-  std::string input;
-  std::string expected;
-};
-
-class CleanHeadlineTest : public ::testing::TestWithParam<HeadlineCase> {};
+class CleanHeadlineTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CleanHeadlineTest, CleansInPlace) {
   std::string text = GetParam().input;
@@ -100,17 +95,17 @@ TEST_P(CleanHeadlineTest, CleansInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CleanHeadlineTest,
     ::testing::Values(
-        HeadlineCase{"LeadingBlanksAndTrailingControls", "  Title\x01\x02", "Title"},
-        HeadlineCase{"OnlyBlanksGiveTheEmptyText", "    ", ""},
-        HeadlineCase{"EmptyStaysEmpty", "", ""},
-        HeadlineCase{"EscapesRemoved", "\x1b(Big\x1b[1m  News", "Big News"},
-        HeadlineCase{"TrailingHighBytesCut", "caf\xe9\xff", "caf"},
-        HeadlineCase{"InnerControlsKept", "a\tb", "a\tb"},
-        HeadlineCase{"FirstCharacterIsNeverRemoved", "\x01", "\x01"},
-        HeadlineCase{"TabsAreNotBlanksToSkip", "\tx", "\tx"},
-        HeadlineCase{"EscapeRunningPastTheEndEndsTheText", "News\x1b[1", "News"},
-        HeadlineCase{"TrailingBlanksKept", " a  ", "a  "}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TextCase{"LeadingBlanksAndTrailingControls", "  Title\x01\x02", "Title"},
+        TextCase{"OnlyBlanksGiveTheEmptyText", "    ", ""},
+        TextCase{"EmptyStaysEmpty", "", ""},
+        TextCase{"EscapesRemoved", "\x1b(Big\x1b[1m  News", "Big News"},
+        TextCase{"TrailingHighBytesCut", "caf\xe9\xff", "caf"},
+        TextCase{"InnerControlsKept", "a\tb", "a\tb"},
+        TextCase{"FirstCharacterIsNeverRemoved", "\x01", "\x01"},
+        TextCase{"TabsAreNotBlanksToSkip", "\tx", "\tx"},
+        TextCase{"EscapeRunningPastTheEndEndsTheText", "News\x1b[1", "News"},
+        TextCase{"TrailingBlanksKept", " a  ", "a  "}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(StripEscapesTest, CopiesTheRestDownAndTerminates) {
   char text[] = "a\x1b(Bb\x1b[31mc";
