@@ -9,12 +9,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/checked_memory.h"
+#include "bench/run_times_reporter.h"
 #include "protocol/search_units.h"
 
 namespace ferret {
@@ -171,33 +171,19 @@ void copyBench(benchmark::State& state, const Bytes* message) {
 
 /// The console report, then each operation's time over the copy of the same
 /// message ("Decode/SearchResponse" over "Copy/SearchResponse").
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RunTimesReporter {
  public:
-  // With repetitions the median stands for the benchmark; otherwise its one run.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration))
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::ostream& out = GetOutputStream();
-    for (const auto& [name, time] : times_) {
+    for (const auto& [name, time] : times()) {
       const std::size_t slash = name.find('/');
-      const auto copy = times_.find("Copy" + name.substr(slash));
-      if (name.rfind("Copy/", 0) == 0 || copy == times_.end())
+      const auto copy = timeOf("Copy" + name.substr(slash));
+      if (name.rfind("Copy/", 0) == 0 || !copy)
         continue;
-      out << name << ": " << time << " ns per message, " << time / copy->second
-          << " times the copy of its bytes\n";
+      out << name << ": " << time << " ns per message, " << time / *copy << " times the copy of its bytes\n";
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -35,11 +34,13 @@
 #include "app/checked_memory.h"
 #include "app/error_box.h"
 #include "app/settings.h"
+#include "bench/run_times_reporter.h"
 #include "session/document_chunks.h"
 #include "session/retrieval_operation.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
+#include "tests/support/loopback_socket.h"
 
 extern char** environ;
 
@@ -191,15 +192,7 @@ void Retrieval(benchmark::State& state) {
 class PlainServer {
  public:
   PlainServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 4);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    address_ = address;
+    listener_ = testing::listenOnLoopback(address_, 4);
     thread_ = std::thread([this] { serve(); });
   }
   ~PlainServer() {
@@ -285,30 +278,18 @@ BENCHMARK(PlainExchange)->Name("PlainExchange/5MB")->Unit(benchmark::kMillisecon
 BENCHMARK(Search)->Name("Search/100Sources")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The console report, then the retrieval over the plain exchange.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public RunTimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration))
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto retrieval = times_.find("Retrieval/5MB");
-    const auto plain = times_.find("PlainExchange/5MB");
-    if (retrieval != times_.end() && plain != times_.end())
-      GetOutputStream() << "Retrieval/5MB: " << retrieval->second << " ms, " << retrieval->second / plain->second
-                        << " times the plain lock-step exchange (" << plain->second << " ms)\n";
-    const auto search = times_.find("Search/100Sources");
-    if (search != times_.end())
-      GetOutputStream() << "Search/100Sources: " << search->second / kSourceCount << " ms per source\n";
+    const auto retrieval = timeOf("Retrieval/5MB");
+    const auto plain = timeOf("PlainExchange/5MB");
+    if (retrieval && plain)
+      GetOutputStream() << "Retrieval/5MB: " << *retrieval << " ms, " << *retrieval / *plain
+                        << " times the plain lock-step exchange (" << *plain << " ms)\n";
+    if (const auto search = timeOf("Search/100Sources"))
+      GetOutputStream() << "Search/100Sources: " << *search / kSourceCount << " ms per source\n";
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

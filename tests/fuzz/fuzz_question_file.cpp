@@ -1,48 +1,21 @@
 // Reads arbitrary bytes as a question file. Whatever the file holds, the
 // reader stops at its end, keeps every text within its limit and leaves a
 // question that can be written again.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "question/question_file.h"
 #include "sources/type_table.h"
-
-namespace {
-
-// One file per fuzzing process, rewritten for every input.
-const std::string& scratchFile() {
-  static const std::string path = [] {
-    char name[] = "/tmp/fuzz-question-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0)
-      std::abort();
-    ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-void writeInput(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(scratchFile().c_str(), "wb");
-  if (file == nullptr)
-    std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size)
-    std::abort();
-  std::fclose(file);
-}
-
-}  // namespace
+#include "tests/fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ferret::typeTable = {ferret::TypeEntry{"TEXT", 1}, ferret::TypeEntry{"GIF", 0}};
-  writeInput(data, size);
+  static const ferret::testing::ScratchFile scratch("/tmp/fuzz-question-XXXXXX");
+  scratch.write(data, size);
   ferret::QuestionData question;
-  ferret::readQuestionFile(scratchFile().c_str(), question);
+  ferret::readQuestionFile(scratch.path().c_str(), question);
   if (question.query.size() > ferret::kQueryTextLimit || question.maxDocsText.size() > ferret::kMaxDocsTextLimit)
     std::abort();
   if (question.documentCount != static_cast<std::int16_t>(question.resultEntries.count()))
@@ -56,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name.empty() || name.size() > ferret::kQuestionNameLimit)
       std::abort();
   question.rebuildResultLines();
-  if (ferret::writeQuestionFile(scratchFile().c_str(), question) != 0)
+  if (ferret::writeQuestionFile(scratch.path().c_str(), question) != 0)
     std::abort();
   return 0;
 }

@@ -1,11 +1,8 @@
 // Reads arbitrary bytes as a source file, a type table and a configuration
 // file. None of the readers may read or write past a buffer, and every
 // setting and source field stays within its limit.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,29 +12,9 @@
 #include "sources/source_catalogue.h"
 #include "sources/source_file.h"
 #include "sources/type_table.h"
+#include "tests/fuzz/scratch_file.h"
 
 namespace {
-
-const std::string& scratchFile() {
-  static const std::string path = [] {
-    char name[] = "/tmp/fuzz-text-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0)
-      std::abort();
-    ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-void writeInput(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(scratchFile().c_str(), "wb");
-  if (file == nullptr)
-    std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size)
-    std::abort();
-  std::fclose(file);
-}
 
 void checkSetting(const char* setting, std::size_t capacity) {
   if (strnlen(setting, capacity) >= capacity)
@@ -47,8 +24,9 @@ void checkSetting(const char* setting, std::size_t capacity) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  writeInput(data, size);
-  const char* path = scratchFile().c_str();
+  static const ferret::testing::ScratchFile scratch("/tmp/fuzz-text-XXXXXX");
+  scratch.write(data, size);
+  const char* path = scratch.path().c_str();
 
   ferret::sourceCatalogue.clear();
   ferret::readSourceFile(path);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/support/loopback_socket.h"
+
 namespace ferret::testing {
 namespace {
 
@@ -70,13 +72,9 @@ void FakeConnection::waitForClientClose() {
 }
 
 FakeServer::FakeServer(std::vector<ConnectionScript> scripts) : scripts_(std::move(scripts)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+  listener_ = listenOnLoopback(address, 8);
+  if (listener_ < 0)
     throw std::runtime_error("fake server cannot listen");
   port_ = ntohs(address.sin_port);
   thread_ = std::thread([this] { serve(); });

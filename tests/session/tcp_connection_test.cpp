@@ -14,6 +14,7 @@
 
 #include "session/network_wait_limit.h"
 #include "tests/session/fake_server.h"
+#include "tests/support/loopback_socket.h"
 
 namespace ferret {
 namespace {
@@ -44,13 +45,8 @@ class TcpConnectionTest : public ::testing::Test {
 
 // A port on which nothing listens: bound, never listened on, closed.
 std::uint16_t unusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  const int fd = testing::bindLoopback(address);
   ::close(fd);
   return ntohs(address.sin_port);
 }
@@ -160,14 +156,8 @@ TEST_F(TcpConnectionTest, ConnectsOverIpv6) {
 class FullListener {
  public:
   FullListener() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 0);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    listener_ = testing::listenOnLoopback(address, 0);
     port_ = ntohs(address.sin_port);
     for (int i = 0; i < kMaxFillers && !full_; ++i) {
       const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
