@@ -42,8 +42,8 @@ std::optional<FaultMode> parseFaultMode(std::string_view text) {
   return mode;
 }
 
-bool FaultBudget::concerns(RequestKind kind) const {
-  const bool searchLike = kind == RequestKind::kSearch || kind == RequestKind::kRetrieval;
+bool FaultBudget::concerns(RequestKind request) const {
+  const bool searchLike = request == RequestKind::kSearch || request == RequestKind::kRetrieval;
   switch (mode_.kind) {
     case FaultKind::kNone:
       return false;
@@ -55,13 +55,13 @@ bool FaultBudget::concerns(RequestKind kind) const {
     case FaultKind::kZeroLength:
       return searchLike;
     case FaultKind::kRefuseInit:
-      return kind == RequestKind::kInitialize;
+      return request == RequestKind::kInitialize;
   }
   return false;
 }
 
-bool FaultBudget::applies(RequestKind kind) {
-  if (!concerns(kind))
+bool FaultBudget::applies(RequestKind request) {
+  if (!concerns(request))
     return false;
   if (!left_)
     return true;

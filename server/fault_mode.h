@@ -49,12 +49,12 @@ class FaultBudget {
   explicit FaultBudget(FaultMode mode) : mode_(mode), left_(mode.count) {}
 
   FaultKind kind() const { return mode_.kind; }
-  /// True when the fault applies to the response to a request of kind;
-  /// uses up one of the count when it does.
-  bool applies(RequestKind kind);
+  /// True when the fault applies to the response to a request of that
+  /// kind; uses up one of the count when it does.
+  bool applies(RequestKind request);
 
  private:
-  bool concerns(RequestKind kind) const;
+  bool concerns(RequestKind request) const;
 
   FaultMode mode_;
   std::optional<std::uint32_t> left_;
