@@ -136,6 +136,16 @@ void releaseSearchRequest(SearchRequest* request) {
   releaseMemory(request);
 }
 
+void releaseSearchRequestTrailer(SearchRequest* request) {
+  if (request == nullptr)
+    return;
+  if (request->queryType != nullptr && std::strcmp(request->queryType, kRetrievalQueryType) == 0)
+    releaseAny(static_cast<AnyBuffer*>(request->userInformation));
+  else
+    releaseSearchInfo(static_cast<SearchInfo*>(request->userInformation));
+  request->userInformation = nullptr;
+}
+
 std::uint8_t* encodeSearchRequest(const SearchRequest* request, std::uint8_t* position, SpaceLeft& spaceLeft) {
   if (request == nullptr)
     return nullptr;

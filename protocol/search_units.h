@@ -65,6 +65,10 @@ SearchRequest* buildSearchRequest(std::int32_t smallSetUpperBound, std::int32_t 
                                   const char* queryType, const char* const* elementSetNames,
                                   const AnyBuffer* referenceId, void* userInformation);
 void releaseSearchRequest(SearchRequest* request);
+/// Frees the user information of a decoded request by the kind its query type
+/// names (the query AnyBuffer for "1", the SearchInfo otherwise) and clears
+/// the slot; the request itself stays. Null is ignored.
+void releaseSearchRequestTrailer(SearchRequest* request);
 std::uint8_t* encodeSearchRequest(const SearchRequest* request, std::uint8_t* position, SpaceLeft& spaceLeft);
 const std::uint8_t* decodeSearchRequest(SearchRequest*& request, const std::uint8_t* position,
                                         const std::uint8_t* end);

@@ -9,12 +9,7 @@ bool isRetrievalRequest(const SearchRequest& request) {
 }
 
 void SearchRequestRelease::operator()(SearchRequest* request) const {
-  if (request == nullptr)
-    return;
-  if (isRetrievalRequest(*request))
-    releaseAny(static_cast<AnyBuffer*>(request->userInformation));
-  else
-    releaseSearchInfo(static_cast<SearchInfo*>(request->userInformation));
+  releaseSearchRequestTrailer(request);
   releaseSearchRequest(request);
 }
 

@@ -5,20 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "protocol/search_units.h"
-
-namespace {
-
-void releaseUserInformation(const ferret::SearchRequest* request) {
-  if (request->queryType != nullptr && std::strcmp(request->queryType, ferret::kRetrievalQueryType) == 0)
-    ferret::releaseAny(static_cast<ferret::AnyBuffer*>(request->userInformation));
-  else
-    ferret::releaseSearchInfo(static_cast<ferret::SearchInfo*>(request->userInformation));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ferret;
@@ -28,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (end != nullptr && (end < data || end > data + size))
     std::abort();
-  if (request != nullptr)
-    releaseUserInformation(request);
+  releaseSearchRequestTrailer(request);
   releaseSearchRequest(request);
   return 0;
 }

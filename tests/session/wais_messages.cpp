@@ -101,12 +101,7 @@ SearchRequest* decodeRequest(const std::string& message) {
 }
 
 void releaseDecodedRequest(SearchRequest* request) {
-  if (request == nullptr)
-    return;
-  if (request->queryType != nullptr && std::strcmp(request->queryType, kRetrievalQueryType) == 0)
-    releaseAny(static_cast<AnyBuffer*>(request->userInformation));
-  else
-    releaseSearchInfo(static_cast<SearchInfo*>(request->userInformation));
+  releaseSearchRequestTrailer(request);
   releaseSearchRequest(request);
 }
 

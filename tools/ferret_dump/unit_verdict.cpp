@@ -1,6 +1,5 @@
 #include "tools/ferret_dump/unit_verdict.h"
 
-#include <cstring>
 
 #include "protocol/initialize_units.h"
 #include "protocol/search_units.h"
@@ -23,16 +22,6 @@ const std::uint8_t* decodeInitializeResponseUnit(const std::uint8_t* body, const
     releaseInitResponseInfo(response->userInformation);
   releaseInitializeResponse(response);
   return stop;
-}
-
-// The trailer of a request is a query AnyBuffer for query type "1", a SearchInfo otherwise.
-void releaseSearchRequestTrailer(SearchRequest* request) {
-  if (request == nullptr)
-    return;
-  if (request->queryType != nullptr && std::strcmp(request->queryType, kRetrievalQueryType) == 0)
-    releaseAny(static_cast<AnyBuffer*>(request->userInformation));
-  else
-    releaseSearchInfo(static_cast<SearchInfo*>(request->userInformation));
 }
 
 const std::uint8_t* decodeSearchRequestUnit(const std::uint8_t* body, const std::uint8_t* end) {
