@@ -19,21 +19,21 @@ TClientMenuBar::TClientMenuBar(finalcut::FWidget* parent) : FMenuBar(parent) {
 }
 
 void TClientMenuBar::buildMenus() {
-  for (const MenuSpec& spec : menuBarTable()) {
+  for (const MenuEntry& entry : menuBarTable()) {
     auto* menu = menuWidgets_.emplace_back(std::make_unique<finalcut::FMenu>(
-        toolkitText(hotkeyMarkup(menuTitle(spec))), this)).get();
-    menus_.push_back({menu, spec.helpContext});
-    const std::size_t width = menuLabelWidth(spec.items);
-    for (const MenuItemSpec& itemSpec : spec.items) {
+        toolkitText(hotkeyMarkup(menuTitle(entry))), this)).get();
+    menus_.push_back({menu, entry.helpContext});
+    const std::size_t width = menuLabelWidth(entry.items);
+    for (const MenuItemEntry& itemEntry : entry.items) {
       auto* item = itemWidgets_.emplace_back(std::make_unique<finalcut::FMenuItem>(
-          toolkitText(menuItemLabel(itemSpec, width)), menu)).get();
-      if (itemSpec.text == nullptr) {
+          toolkitText(menuItemLabel(itemEntry, width)), menu)).get();
+      if (itemEntry.text == nullptr) {
         item->setSeparator();
         continue;
       }
-      const Command command = itemSpec.command;
+      const Command command = itemEntry.command;
       item->addCallback("clicked", [command] { postCommand(command); });
-      items_.push_back({item, command, itemSpec.helpContext});
+      items_.push_back({item, command, itemEntry.helpContext});
     }
   }
   updateCommandStates();

@@ -37,11 +37,11 @@ bool isLinuxConsole() {
 
 std::vector<KeyBinding> keyBindings(bool linuxConsole) {
   std::vector<KeyBinding> bindings;
-  for (const StatusItemSpec& item : statusLineTable())
+  for (const StatusItemEntry& item : statusLineTable())
     for (FKey key : finalCutKeys(item.keyCode, linuxConsole))
       bindings.push_back({key, item.command, true});
-  for (const MenuSpec& menu : menuBarTable())
-    for (const MenuItemSpec& item : menu.items)
+  for (const MenuEntry& menu : menuBarTable())
+    for (const MenuItemEntry& item : menu.items)
       if (item.text != nullptr)
         for (FKey key : finalCutKeys(item.keyCode, linuxConsole))
           bindings.push_back({key, item.command, false});

@@ -7,11 +7,11 @@
 namespace ferret {
 namespace {
 
-constexpr MenuItemSpec kSystemItems[] = {
+constexpr MenuItemEntry kSystemItems[] = {
     {"~A~bout...", cmAbout, kbNoKey, nullptr, hcAbout},
 };
 
-constexpr MenuItemSpec kFileItems[] = {
+constexpr MenuItemEntry kFileItems[] = {
     {"~O~pen", cmOpenFile, kbF3, "F3", hcOpen},
     {"~N~ew", cmNewEditor, kbNoKey, nullptr, hcNew},
     {"~S~ave", cmSave, kbF2, "F2", hcNoContext},
@@ -22,7 +22,7 @@ constexpr MenuItemSpec kFileItems[] = {
     {"E~x~it", cmQuit, kbAltX, "Alt-X", hcNoContext},
 };
 
-constexpr MenuItemSpec kEditItems[] = {
+constexpr MenuItemEntry kEditItems[] = {
     {"~U~ndo", cmUndo, kbNoKey, nullptr, hcNoContext},
     {nullptr, 0, kbNoKey, nullptr, hcNoContext},
     {"Cu~t~", cmCut, kbShiftDel, "Shift-Del", hcNoContext},
@@ -37,17 +37,17 @@ constexpr MenuItemSpec kEditItems[] = {
     {"~S~earch again", cmSearchAgain, kbNoKey, nullptr, hcNoContext},
 };
 
-constexpr MenuItemSpec kQuestionItems[] = {
+constexpr MenuItemEntry kQuestionItems[] = {
     {"~N~ew Question", cmNewQuestion, kbF7, "F7", hcNewQuestion},
     {"~O~pen Question", cmOpenQuestion, kbF8, "F8", hcOpenQuestion},
 };
 
-constexpr MenuItemSpec kSourcesItems[] = {
+constexpr MenuItemEntry kSourcesItems[] = {
     {"~E~dit a source", cmEditSource, kbNoKey, nullptr, hcNoContext},
     {"~C~reate new source", cmCreateSource, kbNoKey, nullptr, hcNoContext},
 };
 
-constexpr MenuItemSpec kWindowsItems[] = {
+constexpr MenuItemEntry kWindowsItems[] = {
     {"~S~ize/move", cmResize, kbCtrlF5, "Ctrl-F5", hcSizeMove},
     {"~Z~oom", cmZoom, kbF5, "F5", hcZoom},
     {"~T~ile", cmTile, kbNoKey, nullptr, hcTile},
@@ -57,7 +57,7 @@ constexpr MenuItemSpec kWindowsItems[] = {
     {"~C~lose", cmClose, kbAltF3, "Alt-F3", hcClose},
 };
 
-constexpr MenuSpec kMenuBar[] = {
+constexpr MenuEntry kMenuBar[] = {
     {nullptr, hcSystemMenu, kSystemItems},
     {"~F~ile", hcFileMenu, kFileItems},
     {"~E~dit", hcNoContext, kEditItems},
@@ -66,7 +66,7 @@ constexpr MenuSpec kMenuBar[] = {
     {"~W~indows", hcWindowsMenu, kWindowsItems},
 };
 
-constexpr StatusItemSpec kStatusLine[] = {
+constexpr StatusItemEntry kStatusLine[] = {
     {nullptr, kbF10, cmMenu},
     {"~F1~ Help", kbF1, cmHelp},
     {"~Alt-X~ Exit", kbAltX, cmQuit},
@@ -76,11 +76,11 @@ constexpr StatusItemSpec kStatusLine[] = {
 
 }  // namespace
 
-std::span<const MenuSpec> menuBarTable() {
+std::span<const MenuEntry> menuBarTable() {
   return kMenuBar;
 }
 
-std::span<const StatusItemSpec> statusLineTable() {
+std::span<const StatusItemEntry> statusLineTable() {
   return kStatusLine;
 }
 
@@ -90,7 +90,7 @@ std::string systemMenuTitle() {
   return title;
 }
 
-std::string menuTitle(const MenuSpec& menu) {
+std::string menuTitle(const MenuEntry& menu) {
   return menu.title != nullptr ? std::string(menu.title) : systemMenuTitle();
 }
 
@@ -117,7 +117,7 @@ std::size_t visibleLength(std::string_view tildeText) {
 
 namespace {
 
-std::size_t labelLength(const MenuItemSpec& item) {
+std::size_t labelLength(const MenuItemEntry& item) {
   if (item.text == nullptr)
     return 0;
   std::size_t length = visibleLength(item.text);
@@ -128,14 +128,14 @@ std::size_t labelLength(const MenuItemSpec& item) {
 
 }  // namespace
 
-std::size_t menuLabelWidth(std::span<const MenuItemSpec> items) {
+std::size_t menuLabelWidth(std::span<const MenuItemEntry> items) {
   std::size_t width = 0;
-  for (const MenuItemSpec& item : items)
+  for (const MenuItemEntry& item : items)
     width = std::max(width, labelLength(item));
   return width;
 }
 
-std::string menuItemLabel(const MenuItemSpec& item, std::size_t width) {
+std::string menuItemLabel(const MenuItemEntry& item, std::size_t width) {
   if (item.text == nullptr)
     return {};
   std::string label = hotkeyMarkup(item.text);
@@ -146,7 +146,7 @@ std::string menuItemLabel(const MenuItemSpec& item, std::size_t width) {
   return label + item.keyName;
 }
 
-std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemSpec> table, std::size_t screenWidth) {
+std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> table, std::size_t screenWidth) {
   std::vector<StatusItemSpan> spans;
   std::size_t column = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -160,7 +160,7 @@ std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemSpec> tabl
   return spans;
 }
 
-int statusItemAt(std::span<const StatusItemSpec> table, std::size_t screenWidth, std::size_t column) {
+int statusItemAt(std::span<const StatusItemEntry> table, std::size_t screenWidth, std::size_t column) {
   for (const StatusItemSpan& span : statusItemSpans(table, screenWidth))
     if (column >= span.column && column < span.column + span.width)
       return static_cast<int>(span.item);

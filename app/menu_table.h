@@ -46,7 +46,7 @@ inline constexpr KeyCode kbAltF3 = 0x6A00;
 inline constexpr char kSystemMenuCharacter = static_cast<char>(240);
 
 /// One entry of a pull-down menu; a null text is a separator line.
-struct MenuItemSpec {
+struct MenuItemEntry {
   const char* text;
   Command command;
   KeyCode keyCode;
@@ -55,30 +55,30 @@ struct MenuItemSpec {
 };
 
 /// One pull-down menu of the menu bar.
-struct MenuSpec {
+struct MenuEntry {
   const char* title;  // null for the system menu (see systemMenuTitle)
   HelpContext helpContext;
-  std::span<const MenuItemSpec> items;
+  std::span<const MenuItemEntry> items;
 };
 
 /// One item of the status line; a null text is a key binding that shows nothing.
-struct StatusItemSpec {
+struct StatusItemEntry {
   const char* text;
   KeyCode keyCode;
   Command command;
 };
 
 /// The menus of the menu bar, left to right.
-std::span<const MenuSpec> menuBarTable();
+std::span<const MenuEntry> menuBarTable();
 
 /// The items of the status line, in display order.
-std::span<const StatusItemSpec> statusLineTable();
+std::span<const StatusItemEntry> statusLineTable();
 
 /// The system menu's title: character 240 formatted with "~%c~".
 std::string systemMenuTitle();
 
 /// The title of a menu in the table's form (tildes).
-std::string menuTitle(const MenuSpec& menu);
+std::string menuTitle(const MenuEntry& menu);
 
 /// "~F~ile" -> "&File": the toolkit marks the hotkey with '&'. A literal '&'
 /// is doubled so that it is not taken for a hotkey mark.
@@ -89,11 +89,11 @@ std::size_t visibleLength(std::string_view tildeText);
 
 /// Width of a menu's label column: the widest text, plus two blanks and the
 /// key name where an item has one.
-std::size_t menuLabelWidth(std::span<const MenuItemSpec> items);
+std::size_t menuLabelWidth(std::span<const MenuItemEntry> items);
 
 /// An item's label in toolkit form, its key name right-aligned in a column of
 /// width columns: "&Open" + blanks + "F3". Separators give an empty text.
-std::string menuItemLabel(const MenuItemSpec& item, std::size_t width);
+std::string menuItemLabel(const MenuItemEntry& item, std::size_t width);
 
 /// Where one status-line item is drawn.
 struct StatusItemSpan {
@@ -105,9 +105,9 @@ struct StatusItemSpan {
 /// The spans of the items of table that show a text, in order, each item
 /// " text " directly after the previous one. Items that would not fit within
 /// screenWidth columns are left out.
-std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemSpec> table, std::size_t screenWidth);
+std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> table, std::size_t screenWidth);
 
 /// The item whose span holds column (0-based), or -1.
-int statusItemAt(std::span<const StatusItemSpec> table, std::size_t screenWidth, std::size_t column);
+int statusItemAt(std::span<const StatusItemEntry> table, std::size_t screenWidth, std::size_t column);
 
 }  // namespace ferret

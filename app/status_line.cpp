@@ -60,9 +60,9 @@ void TStatusLine::draw() {
 }
 
 void TStatusLine::drawItem(std::size_t item, std::size_t column, bool pressed) {
-  const StatusItemSpec& spec = statusLineTable()[item];
+  const StatusItemEntry& entry = statusLineTable()[item];
   const auto& colors = getColorTheme();
-  const bool enabled = commandSet().enabled(spec.command);
+  const bool enabled = commandSet().enabled(entry.command);
   const finalcut::FColor background = pressed ? colors->statusbar_active_bg : colors->statusbar_bg;
   const finalcut::FColor text = !enabled ? colors->menu_inactive_fg
                                          : (pressed ? colors->statusbar_active_fg : colors->statusbar_fg);
@@ -72,7 +72,7 @@ void TStatusLine::drawItem(std::size_t item, std::size_t column, bool pressed) {
   setColor(text, background);
   print(L' ');
   bool inHotkey = false;
-  for (wchar_t c : toDisplayText(spec.text)) {
+  for (wchar_t c : toDisplayText(entry.text)) {
     if (c == L'~') {
       inHotkey = !inHotkey;
       continue;
@@ -81,7 +81,7 @@ void TStatusLine::drawItem(std::size_t item, std::size_t column, bool pressed) {
     print(c);
   }
   setColor(text, background);
-  if (column + visibleLength(spec.text) + 2 <= getWidth())
+  if (column + visibleLength(entry.text) + 2 <= getWidth())
     print(L' ');
 }
 

@@ -12,14 +12,14 @@ namespace {
 using finalcut::FKey;
 
 TEST(KeyBindings, EveryTabledKeyCodeHasAKey) {
-  for (const MenuSpec& menu : menuBarTable()) {
-    for (const MenuItemSpec& item : menu.items) {
+  for (const MenuEntry& menu : menuBarTable()) {
+    for (const MenuItemEntry& item : menu.items) {
       if (item.text != nullptr && item.keyCode != kbNoKey) {
         EXPECT_FALSE(finalCutKeys(item.keyCode, false).empty()) << item.text;
       }
     }
   }
-  for (const StatusItemSpec& item : statusLineTable())
+  for (const StatusItemEntry& item : statusLineTable())
     EXPECT_FALSE(finalCutKeys(item.keyCode, false).empty()) << item.keyCode;
   EXPECT_TRUE(finalCutKeys(kbNoKey, false).empty());
 }

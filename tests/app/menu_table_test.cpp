@@ -8,9 +8,9 @@
 namespace ferret {
 namespace {
 
-const MenuItemSpec* findItem(Command command) {
-  for (const MenuSpec& menu : menuBarTable())
-    for (const MenuItemSpec& item : menu.items)
+const MenuItemEntry* findItem(Command command) {
+  for (const MenuEntry& menu : menuBarTable())
+    for (const MenuItemEntry& item : menu.items)
       if (item.text != nullptr && item.command == command)
         return &item;
   return nullptr;
@@ -53,12 +53,12 @@ TEST(MenuTable, EveryItemAsTabled) {
       {8, "~P~revious", 0x5900, "Shift-F6", 12},  {4, "~C~lose", 0x6A00, "Alt-F3", 17},
   };
   std::size_t items = 0;
-  for (const MenuSpec& menu : menuBarTable())
-    for (const MenuItemSpec& item : menu.items)
+  for (const MenuEntry& menu : menuBarTable())
+    for (const MenuItemEntry& item : menu.items)
       items += item.text != nullptr;
   EXPECT_EQ(items, std::size(cases));
   for (const ItemCase& expected : cases) {
-    const MenuItemSpec* item = findItem(expected.command);
+    const MenuItemEntry* item = findItem(expected.command);
     ASSERT_NE(item, nullptr) << expected.text;
     EXPECT_STREQ(item->text, expected.text);
     EXPECT_EQ(item->keyCode, expected.keyCode) << expected.text;
@@ -70,9 +70,9 @@ TEST(MenuTable, EveryItemAsTabled) {
 
 TEST(MenuTable, SeparatorsWhereTabled) {
   const auto menus = menuBarTable();
-  auto separators = [](const MenuSpec& menu) {
+  auto separators = [](const MenuEntry& menu) {
     std::string shape;
-    for (const MenuItemSpec& item : menu.items)
+    for (const MenuItemEntry& item : menu.items)
       shape += item.text == nullptr ? '-' : 'x';
     return shape;
   };
@@ -125,11 +125,11 @@ TEST(MenuText, HotkeyMarkupAndLengths) {
 }
 
 TEST(MenuText, KeyNamesAlignInOneColumn) {
-  const MenuSpec& file = menuBarTable()[1];
+  const MenuEntry& file = menuBarTable()[1];
   const std::size_t width = menuLabelWidth(file.items);
   EXPECT_EQ(width, std::string("Change dir...").size());
   std::set<std::size_t> lengths;
-  for (const MenuItemSpec& item : file.items) {
+  for (const MenuItemEntry& item : file.items) {
     if (item.text == nullptr || item.keyName == nullptr)
       continue;
     const std::string label = menuItemLabel(item, width);

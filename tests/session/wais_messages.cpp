@@ -38,12 +38,12 @@ std::string responseWith(std::int32_t recordsReturned, SearchResponseInfo* info)
   return message;
 }
 
-DocumentHeader* headerOf(const HeaderSpec& spec) {
+DocumentHeader* headerOf(const HeaderValues& entry) {
   char** types = nullptr;
-  if (spec.type != nullptr)
-    types = appendToList(types, duplicateString(spec.type));
-  return buildDocumentHeader(anyOf(spec.id), -1, spec.score, -1, spec.length, -1, types, nullptr, nullptr,
-                             duplicateString(spec.headline.c_str()), nullptr);
+  if (entry.type != nullptr)
+    types = appendToList(types, duplicateString(entry.type));
+  return buildDocumentHeader(anyOf(entry.id), -1, entry.score, -1, entry.length, -1, types, nullptr, nullptr,
+                             duplicateString(entry.headline.c_str()), nullptr);
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ std::string initResponseMessage(bool accept, std::int32_t maxRecordSize) {
   return message;
 }
 
-std::string searchResponseMessage(std::int32_t recordsReturned, const std::vector<HeaderSpec>& headers,
+std::string searchResponseMessage(std::int32_t recordsReturned, const std::vector<HeaderValues>& headers,
                                   const std::vector<std::string>& diagnostics) {
   DocumentHeader** headerList = nullptr;
-  for (const HeaderSpec& spec : headers)
-    headerList = appendToList(headerList, headerOf(spec));
+  for (const HeaderValues& entry : headers)
+    headerList = appendToList(headerList, headerOf(entry));
   DiagnosticRecord** diagnosticList = nullptr;
   for (const std::string& text : diagnostics)
     diagnosticList = appendToList(diagnosticList, buildDiagnosticRecord(0, "02", text.c_str()));

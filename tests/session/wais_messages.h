@@ -15,7 +15,7 @@ namespace ferret::testing {
 std::string initResponseMessage(bool accept, std::int32_t maxRecordSize);
 
 /// One document of a search response.
-struct HeaderSpec {
+struct HeaderValues {
   std::string id;
   std::int32_t score;
   std::int32_t length;
@@ -24,7 +24,7 @@ struct HeaderSpec {
 };
 
 /// A SearchResponse with the headers and diagnostic texts given.
-std::string searchResponseMessage(std::int32_t recordsReturned, const std::vector<HeaderSpec>& headers,
+std::string searchResponseMessage(std::int32_t recordsReturned, const std::vector<HeaderValues>& headers,
                                   const std::vector<std::string>& diagnostics = {});
 
 /// A SearchResponse carrying one DocumentText with bytes.

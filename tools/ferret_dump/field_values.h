@@ -9,7 +9,7 @@
 
 #include "protocol/any_buffer.h"
 #include "tools/ferret_dump/field_span.h"
-#include "tools/ferret_dump/record_specs.h"
+#include "tools/ferret_dump/record_layouts.h"
 
 namespace ferret::dump {
 

@@ -14,7 +14,7 @@ namespace {
 
 // The type list's inner fields are read as string fields whatever their tag
 // (tag 133), and must fill the list's length exactly.
-const std::uint8_t* dumpTypeList(Dissection& dissection, const FieldSpec& field, const RecordSpec& owner,
+const std::uint8_t* dumpTypeList(Dissection& dissection, const FieldLayout& field, const RecordLayout& owner,
                                  const std::uint8_t* position, Extent outer) {
   FieldSpan list;
   std::string problem;
@@ -37,7 +37,7 @@ const std::uint8_t* dumpTypeList(Dissection& dissection, const FieldSpec& field,
   return list.end();
 }
 
-const std::uint8_t* dumpField(Dissection& dissection, const FieldSpec& field, const RecordSpec& owner,
+const std::uint8_t* dumpField(Dissection& dissection, const FieldLayout& field, const RecordLayout& owner,
                               const std::uint8_t* position, Extent inner) {
   switch (field.kind) {
     case FieldKind::kReference: return dumpDocumentReference(dissection, position, inner);
@@ -79,29 +79,29 @@ const std::uint8_t* dumpPositionalField(Dissection& dissection, const char* name
   return span.end();
 }
 
-const std::uint8_t* dumpFields(Dissection& dissection, const RecordSpec& spec, const std::uint8_t* position,
+const std::uint8_t* dumpFields(Dissection& dissection, const RecordLayout& layout, const std::uint8_t* position,
                                Extent inner) {
   while (position != nullptr && position < inner.end) {
     const std::int32_t tag = peekTag(position, inner.end);
     if (tag < 0)
-      return dissection.fail(position, spec.name, varIntProblem(position, inner, "field tag"));
-    const FieldSpec* field = findField(spec, static_cast<std::uint32_t>(tag));
+      return dissection.fail(position, layout.name, varIntProblem(position, inner, "field tag"));
+    const FieldLayout* field = findField(layout, static_cast<std::uint32_t>(tag));
     if (field == nullptr)
-      return dissection.fail(position, spec.name, "unknown tag " + std::to_string(tag));
-    position = dumpField(dissection, *field, spec, position, inner);
+      return dissection.fail(position, layout.name, "unknown tag " + std::to_string(tag));
+    position = dumpField(dissection, *field, layout, position, inner);
   }
   return position;
 }
 
-const std::uint8_t* dumpCompound(Dissection& dissection, const RecordSpec& spec, const std::uint8_t* position,
+const std::uint8_t* dumpCompound(Dissection& dissection, const RecordLayout& layout, const std::uint8_t* position,
                                  Extent outer) {
   FieldSpan span;
   std::string problem;
   if (!readFieldSpan(position, outer, span, problem))
-    return dissection.fail(position, spec.name, problem);
-  dissection.line(position, std::string(spec.name) + " (" + byteCount(span.length) + ")");
+    return dissection.fail(position, layout.name, problem);
+  dissection.line(position, std::string(layout.name) + " (" + byteCount(span.length) + ")");
   Indent indent(dissection.printer());
-  if (dumpFields(dissection, spec, span.content, Extent{span.end(), spec.name}) == nullptr)
+  if (dumpFields(dissection, layout, span.content, Extent{span.end(), layout.name}) == nullptr)
     return nullptr;
   return span.end();
 }

@@ -1,23 +1,23 @@
 #pragma once
 // The walk over the tagged fields of a record: each field is looked up in the
-// record's table (record_specs.h) by its tag and shown by its kind; a tag the
+// record's table (record_layouts.h) by its tag and shown by its kind; a tag the
 // record does not know ends the walk, as it ends the codec's decoders.
 
 #include <cstdint>
 #include <string>
 
 #include "tools/ferret_dump/dissection.h"
-#include "tools/ferret_dump/record_specs.h"
+#include "tools/ferret_dump/record_layouts.h"
 
 namespace ferret::dump {
 
-/// Dumps the fields of spec that fill [position, inner.end); failures name spec.
-const std::uint8_t* dumpFields(Dissection& dissection, const RecordSpec& spec, const std::uint8_t* position,
+/// Dumps the fields of layout that fill [position, inner.end); failures name layout.
+const std::uint8_t* dumpFields(Dissection& dissection, const RecordLayout& layout, const std::uint8_t* position,
                                Extent inner);
 
 /// Dumps the compound field at position, which must end within outer, as a
-/// node named after spec; returns the position after it.
-const std::uint8_t* dumpCompound(Dissection& dissection, const RecordSpec& spec, const std::uint8_t* position,
+/// node named after layout; returns the position after it.
+const std::uint8_t* dumpCompound(Dissection& dissection, const RecordLayout& layout, const std::uint8_t* position,
                                  Extent outer);
 
 /// Dumps one field of a leaf kind at position; failures name context.

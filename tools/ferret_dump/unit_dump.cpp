@@ -10,7 +10,7 @@
 #include "tools/ferret_dump/field_values.h"
 #include "tools/ferret_dump/query_dump.h"
 #include "tools/ferret_dump/record_dump.h"
-#include "tools/ferret_dump/record_specs.h"
+#include "tools/ferret_dump/record_layouts.h"
 #include "tools/ferret_dump/text_rendering.h"
 #include "tools/ferret_dump/unit_verdict.h"
 
@@ -31,7 +31,7 @@ struct FixedField {
 
 struct UnitLayout {
   std::int32_t pduType;
-  const RecordSpec* tagged;
+  const RecordLayout* tagged;
   std::span<const FixedField> fixed;
   bool initializationFields;  // protocol version, options and the two sizes, by position
   Trailer trailer;
@@ -48,10 +48,10 @@ constexpr FixedField kSearchResponseFixed[] = {{"search status", 1},
                                                {"next result set position", 3}};
 
 const UnitLayout kUnits[] = {
-    {kInitializeRequestPdu, &kInitializeRequestSpec, {}, true, Trailer::kNone},
-    {kInitializeResponsePdu, &kInitializeResponseSpec, kInitializeResponseFixed, true, Trailer::kInitResponseInfo},
-    {kSearchRequestPdu, &kSearchRequestSpec, kSearchRequestFixed, false, Trailer::kSearchRequest},
-    {kSearchResponsePdu, &kSearchResponseSpec, kSearchResponseFixed, false, Trailer::kSearchResponseInfo},
+    {kInitializeRequestPdu, &kInitializeRequestLayout, {}, true, Trailer::kNone},
+    {kInitializeResponsePdu, &kInitializeResponseLayout, kInitializeResponseFixed, true, Trailer::kInitResponseInfo},
+    {kSearchRequestPdu, &kSearchRequestLayout, kSearchRequestFixed, false, Trailer::kSearchRequest},
+    {kSearchResponsePdu, &kSearchResponseLayout, kSearchResponseFixed, false, Trailer::kSearchResponseInfo},
 };
 
 const UnitLayout* findUnit(std::int32_t pduType) {
@@ -119,14 +119,14 @@ std::string wrongTrailer(std::int32_t found, std::uint32_t expected, const char*
   return "the trailer has tag " + std::to_string(found) + ", not " + std::to_string(expected) + " (" + what + ")";
 }
 
-const std::uint8_t* dumpRequiredTrailer(Dissection& dissection, const char* unit, const RecordSpec& spec,
+const std::uint8_t* dumpRequiredTrailer(Dissection& dissection, const char* unit, const RecordLayout& layout,
                                         const std::uint8_t* position, Extent message) {
   if (position >= message.end)
-    return dissection.fail(position, unit, std::string("the message ends without its ") + spec.name + " trailer");
+    return dissection.fail(position, unit, std::string("the message ends without its ") + layout.name + " trailer");
   const std::int32_t found = peekTag(position, message.end);
   if (found != static_cast<std::int32_t>(tags::kWaisInformation))
-    return dissection.fail(position, unit, wrongTrailer(found, tags::kWaisInformation, spec.name));
-  return dumpCompound(dissection, spec, position, message);
+    return dissection.fail(position, unit, wrongTrailer(found, tags::kWaisInformation, layout.name));
+  return dumpCompound(dissection, layout, position, message);
 }
 
 // A request may come without user information; with it, the query type says
@@ -143,7 +143,7 @@ const std::uint8_t* dumpRequestTrailer(Dissection& dissection, const char* unit,
     return dissection.fail(position, unit, wrongTrailer(found, expected, retrieval ? "query" : "SearchInfo"));
   if (retrieval)
     return dumpQuery(dissection, position, message);
-  return dumpCompound(dissection, kSearchInfoSpec, position, message);
+  return dumpCompound(dissection, kSearchInfoLayout, position, message);
 }
 
 const std::uint8_t* dumpTrailer(Dissection& dissection, const UnitLayout& unit, const std::uint8_t* tagged,
@@ -151,9 +151,9 @@ const std::uint8_t* dumpTrailer(Dissection& dissection, const UnitLayout& unit, 
   const char* name = unit.tagged->name;
   switch (unit.trailer) {
     case Trailer::kInitResponseInfo:
-      return dumpRequiredTrailer(dissection, name, kInitResponseInfoSpec, counted.end, message);
+      return dumpRequiredTrailer(dissection, name, kInitResponseInfoLayout, counted.end, message);
     case Trailer::kSearchResponseInfo:
-      return dumpRequiredTrailer(dissection, name, kSearchResponseInfoSpec, counted.end, message);
+      return dumpRequiredTrailer(dissection, name, kSearchResponseInfoLayout, counted.end, message);
     case Trailer::kSearchRequest: return dumpRequestTrailer(dissection, name, tagged, counted, message);
     case Trailer::kNone: break;
   }

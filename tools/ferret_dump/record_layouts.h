@@ -25,41 +25,41 @@ enum class FieldKind {
   kRecord,           // a nested compound field
 };
 
-struct RecordSpec;
+struct RecordLayout;
 
-struct FieldSpec {
+struct FieldLayout {
   std::uint32_t tag;
   const char* name;
   FieldKind kind;
-  const RecordSpec* record = nullptr;  // kRecord only
+  const RecordLayout* record = nullptr;  // kRecord only
 };
 
 /// A record's name and the fields it may hold, in encoding order.
-struct RecordSpec {
+struct RecordLayout {
   const char* name;
-  std::span<const FieldSpec> fields;
+  std::span<const FieldLayout> fields;
 };
 
-/// The field of spec with tag, or null when the record has no such field.
-const FieldSpec* findField(const RecordSpec& spec, std::uint32_t tag);
+/// The field of layout with tag, or null when the record has no such field.
+const FieldLayout* findField(const RecordLayout& layout, std::uint32_t tag);
 
 // Trailer records.
-extern const RecordSpec kInitResponseInfoSpec;
-extern const RecordSpec kSearchInfoSpec;
-extern const RecordSpec kSearchResponseInfoSpec;
+extern const RecordLayout kInitResponseInfoLayout;
+extern const RecordLayout kSearchInfoLayout;
+extern const RecordLayout kSearchResponseInfoLayout;
 
 // Result records.
-extern const RecordSpec kDocumentHeaderSpec;
-extern const RecordSpec kShortDocumentHeaderSpec;
-extern const RecordSpec kLongDocumentHeaderSpec;
-extern const RecordSpec kDocumentTextSpec;
-extern const RecordSpec kDocumentHeadlineSpec;
-extern const RecordSpec kDocumentExtrasSpec;
+extern const RecordLayout kDocumentHeaderLayout;
+extern const RecordLayout kShortDocumentHeaderLayout;
+extern const RecordLayout kLongDocumentHeaderLayout;
+extern const RecordLayout kDocumentTextLayout;
+extern const RecordLayout kDocumentHeadlineLayout;
+extern const RecordLayout kDocumentExtrasLayout;
 
 // The optional tagged fields of the units' counted parts.
-extern const RecordSpec kInitializeRequestSpec;
-extern const RecordSpec kInitializeResponseSpec;
-extern const RecordSpec kSearchRequestSpec;
-extern const RecordSpec kSearchResponseSpec;
+extern const RecordLayout kInitializeRequestLayout;
+extern const RecordLayout kInitializeResponseLayout;
+extern const RecordLayout kSearchRequestLayout;
+extern const RecordLayout kSearchResponseLayout;
 
 }  // namespace ferret::dump
