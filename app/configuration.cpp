@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/character_classes.h"
 #include "app/checked_memory.h"
 #include "app/settings.h"
 #include "app/text_file_reader.h"
@@ -32,10 +33,6 @@ bool startsWithIgnoringCase(std::string_view line, std::string_view key) {
   return line.size() >= key.size() &&
          std::equal(key.begin(), key.end(), line.begin(),
                     [](char k, char l) { return k == lowerAscii(l); });
-}
-
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The value of a line: from its first space on, white space skipped.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/atomic_file_write.h"
+#include "app/character_classes.h"
 #include "app/error_box.h"
 #include "app/text_file_reader.h"
 #include "sources/type_table.h"
@@ -64,16 +65,8 @@ std::string questionText(const QuestionData& question) {
   return text;
 }
 
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
+  if (isDigit(c))
     return c - '0';
   if (c >= 'a' && c <= 'f')
     return c - 'a' + 10;

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "app/character_classes.h"
+
 namespace ferret {
-namespace {
-
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 long lineScore(std::string_view line) {
   // Cutting to five characters first keeps the number small: at most "99999".
@@ -22,7 +17,7 @@ long lineScore(std::string_view line) {
     field.remove_prefix(1);
   }
   long value = 0;
-  for (; !field.empty() && field.front() >= '0' && field.front() <= '9'; field.remove_prefix(1))
+  for (; !field.empty() && isDigit(field.front()); field.remove_prefix(1))
     value = value * 10 + (field.front() - '0');
   return negative ? -value : value;
 }

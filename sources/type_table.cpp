@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/character_classes.h"
 #include "app/checked_memory.h"
 #include "app/error_box.h"
 #include "app/settings.h"
@@ -15,14 +16,6 @@ namespace ferret {
 std::vector<TypeEntry> typeTable;
 
 namespace {
-
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 void skipWhiteSpace(std::string_view& text) {
   while (!text.empty() && isWhiteSpace(text.front()))

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/character_classes.h"
 #include "session/transport_header.h"
 #include "tools/ferret_dump/text_rendering.h"
 
@@ -26,8 +27,6 @@ constexpr HeaderField kHeaderFields[] = {
 std::span<const std::uint8_t> bytesAt(const char* header, int offset, int size) {
   return {reinterpret_cast<const std::uint8_t*>(header) + offset, static_cast<std::size_t>(size)};
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number the receiver reads, and the field itself when it is not ten plain digits.
 std::string lengthValue(const char* header) {
