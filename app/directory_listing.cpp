@@ -1,12 +1,13 @@
 #include "app/directory_listing.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
+
+#include "app/directory_names.h"
 
 namespace ferret {
 namespace {
@@ -67,18 +68,8 @@ std::string normalise(const std::string& absolute) {
 }  // namespace
 
 std::vector<std::string> listSubdirectories(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* stream = opendir(directory.c_str())) {
-    while (const dirent* entry = readdir(stream)) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..")
-        continue;
-      if (isDirectory(joinPath(directory, name)))
-        names.push_back(name);
-    }
-    closedir(stream);
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = sortedDirectoryNames(
+      directory, [&directory](std::string_view name) { return isDirectory(joinPath(directory, std::string(name))); });
   if (normalise(directory) != "/")
     names.insert(names.begin(), kParentDirectoryEntry);
   return names;

@@ -1,12 +1,10 @@
 #include "sources/source_catalogue.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <memory>
 #include <string_view>
 
+#include "app/directory_names.h"
 #include "app/settings.h"
 #include "sources/source_file.h"
 
@@ -59,17 +57,10 @@ bool isRegularFile(const std::string& path) {
 
 // Paths of the matching regular files, in byte order of their names.
 std::vector<std::string> listSourceFiles(const ScanPattern& pattern) {
-  std::vector<std::string> names;
-  const std::string directory = pattern.directory.empty() ? "." : pattern.directory;
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), &::closedir);
-  if (!listing)
-    return names;
-  while (const dirent* item = ::readdir(listing.get())) {
-    const std::string_view name(item->d_name);
-    if (matchesPattern(name, pattern) && isRegularFile(pattern.directory + std::string(name)))
-      names.emplace_back(name);
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names =
+      sortedDirectoryNames(pattern.directory.empty() ? "." : pattern.directory, [&pattern](std::string_view name) {
+        return matchesPattern(name, pattern) && isRegularFile(pattern.directory + std::string(name));
+      });
   for (std::string& name : names)
     name = pattern.directory + name;
   return names;
