@@ -52,25 +52,17 @@ void TClockGadget::refresh() {
 }
 
 THeapGadget::THeapGadget(finalcut::FWidget* parent) : TGadget(parent, kFreeMemoryTextLength + 1, true) {
-  newTotal_ = measureFreeMemory();
-  showText(measuredText_);
-}
-
-std::int64_t THeapGadget::measureFreeMemory() {
-  const std::int64_t total = measureFreeMemoryTotal();
-  measuredText_ = freeMemoryText(total);
-  lastMeasure_ = std::chrono::steady_clock::now();
-  return total;
+  measure();
 }
 
 void THeapGadget::refresh() {
-  if (std::chrono::steady_clock::now() - lastMeasure_ < kMeasureInterval)
-    return;
-  newTotal_ = measureFreeMemory();
-  if (newTotal_ == oldTotal_)
-    return;
-  oldTotal_ = newTotal_;
-  showText(measuredText_);
+  if (std::chrono::steady_clock::now() - lastMeasure_ >= kMeasureInterval)
+    measure();
+}
+
+void THeapGadget::measure() {
+  lastMeasure_ = std::chrono::steady_clock::now();
+  showText(freeMemoryText(measureFreeMemoryTotal()));
 }
 
 }  // namespace ferret

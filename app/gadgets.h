@@ -8,7 +8,6 @@
 // resized.
 
 #include <chrono>
-#include <cstdint>
 #include <string>
 
 #include <final/final.h>
@@ -49,17 +48,14 @@ class THeapGadget final : public TGadget {
  public:
   explicit THeapGadget(finalcut::FWidget* parent);
   void refresh();
-  /// The free-memory total; leaves its text for the next redraw.
-  std::int64_t measureFreeMemory();
 
  private:
   // Reading the figures costs a few file reads; the event loop may pass
   // thousands of times a second, so they are read at most this often.
   static constexpr std::chrono::milliseconds kMeasureInterval{100};
 
-  std::int64_t oldTotal_ = 0;
-  std::int64_t newTotal_ = 0;
-  std::string measuredText_;
+  void measure();
+
   std::chrono::steady_clock::time_point lastMeasure_{};
 };
 
