@@ -56,11 +56,7 @@ const std::uint8_t* decodeInitializeResponse(InitializeResponse*& response, cons
   position =
       decodeInitLeadingFields(value.options, value.preferredMessageSize, value.maximumRecordSize, position, countedEnd);
   position = decodeFields(fields, position, countedEnd);
-  // The trailer is required: a message that ends with its counted part is incomplete.
-  if (position != nullptr && position < end)
-    position = decodeInitResponseInfo(value.userInformation, position, end);
-  else
-    position = nullptr;
+  position = decodeRequiredTrailer(value.userInformation, decodeInitResponseInfo, position, end);
   if (position == nullptr) {
     releaseFields(fields);
     return nullptr;

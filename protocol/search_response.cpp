@@ -80,11 +80,7 @@ const std::uint8_t* decodeSearchResponse(SearchResponse*& response, const std::u
   position = openUnit(pduType, countedEnd, position, end);
   position = decodeFixedPart(value, position, countedEnd);
   position = decodeFields(fields, position, countedEnd);
-  // The trailer is required: a message that ends with its counted part is incomplete.
-  if (position != nullptr && position < end)
-    position = decodeSearchResponseInfo(value.userInformation, position, end);
-  else
-    position = nullptr;
+  position = decodeRequiredTrailer(value.userInformation, decodeSearchResponseInfo, position, end);
   if (position == nullptr) {
     releaseFields(fields);
     return nullptr;

@@ -26,4 +26,15 @@ std::uint8_t* finishUnit(std::uint8_t* start, std::uint8_t* end, SpaceLeft& spac
 const std::uint8_t* openUnit(std::int32_t& pduType, const std::uint8_t*& countedEnd, const std::uint8_t* position,
                              const std::uint8_t* end);
 
+/// Decodes the trailer that must follow the counted part at position (null
+/// when decoding stopped before it): a message that ends with its counted
+/// part is incomplete and fails.
+template <typename Trailer, typename Decode>
+const std::uint8_t* decodeRequiredTrailer(Trailer*& trailer, Decode decode, const std::uint8_t* position,
+                                          const std::uint8_t* end) {
+  if (position == nullptr || position >= end)
+    return nullptr;
+  return decode(trailer, position, end);
+}
+
 }  // namespace ferret
