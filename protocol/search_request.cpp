@@ -139,7 +139,7 @@ void releaseSearchRequest(SearchRequest* request) {
 void releaseSearchRequestTrailer(SearchRequest* request) {
   if (request == nullptr)
     return;
-  if (request->queryType != nullptr && std::strcmp(request->queryType, kRetrievalQueryType) == 0)
+  if (isRetrievalQuery(request->queryType))
     releaseAny(static_cast<AnyBuffer*>(request->userInformation));
   else
     releaseSearchInfo(static_cast<SearchInfo*>(request->userInformation));
