@@ -38,6 +38,15 @@ std::uint8_t* encodeFieldHeader(std::uint32_t tag, std::uint32_t length, std::ui
   return encodeVarInt(length, encodeTag(tag, position, spaceLeft), spaceLeft);
 }
 
+// A field whose content is size raw bytes; a buffer without bytes has none.
+std::uint8_t* encodeBytesField(const void* bytes, std::uint32_t size, std::uint32_t tag, std::uint8_t* position,
+                               SpaceLeft& spaceLeft) {
+  if (bytes == nullptr)
+    size = 0;
+  position = encodeFieldHeader(tag, size, position, spaceLeft);
+  return writeBytes(bytes, size, position, spaceLeft);
+}
+
 // The protocol version bit map: one bit, set. Built once and kept for the
 // life of the program, so the field costs no allocation per message.
 const BitMap* protocolVersionMap() {
@@ -85,27 +94,21 @@ std::uint8_t* encodeAnyField(const AnyBuffer* any, std::uint32_t tag, std::uint8
                              SpaceLeft& spaceLeft) {
   if (any == nullptr)
     return position;
-  const std::uint32_t size = any->bytes == nullptr ? 0 : any->size;
-  position = encodeFieldHeader(tag, size, position, spaceLeft);
-  return writeBytes(any->bytes, size, position, spaceLeft);
+  return encodeBytesField(any->bytes, any->size, tag, position, spaceLeft);
 }
 
 std::uint8_t* encodeStringField(const char* text, std::uint32_t tag, std::uint8_t* position,
                                 SpaceLeft& spaceLeft) {
   if (text == nullptr)
     return position;
-  const auto length = static_cast<std::uint32_t>(std::strlen(text));
-  position = encodeFieldHeader(tag, length, position, spaceLeft);
-  return writeBytes(text, length, position, spaceLeft);
+  return encodeBytesField(text, static_cast<std::uint32_t>(std::strlen(text)), tag, position, spaceLeft);
 }
 
 std::uint8_t* encodeBitMapField(const BitMap* map, std::uint32_t tag, std::uint8_t* position,
                                 SpaceLeft& spaceLeft) {
   if (map == nullptr)
     return position;
-  const std::uint32_t size = map->bytes == nullptr ? 0 : map->size;
-  position = encodeFieldHeader(tag, size, position, spaceLeft);
-  return writeBytes(map->bytes, size, position, spaceLeft);
+  return encodeBytesField(map->bytes, map->size, tag, position, spaceLeft);
 }
 
 std::uint8_t* encodeByte(std::uint32_t value, std::uint8_t* position, SpaceLeft& spaceLeft) {
