@@ -18,75 +18,77 @@ char* seededText(int seed, int tag) {
   return textCopy(textFor(seed, tag));
 }
 
-}  // namespace
-
-void expectSame(const DocumentHeader* actual, const DocumentHeader* expected) {
-  ASSERT_NE(actual, nullptr);
+// The fields that several record kinds share, under the same names.
+template <typename Record>
+void expectSameIdentity(const Record* actual, const Record* expected) {
   expectSameAny(actual->documentId, expected->documentId);
   EXPECT_EQ(actual->number117, expected->number117);
-  EXPECT_EQ(actual->score, expected->score);
-  EXPECT_EQ(actual->number119, expected->number119);
-  EXPECT_EQ(actual->documentLength, expected->documentLength);
-  EXPECT_EQ(actual->number131, expected->number131);
-  expectSameTexts(actual->types, expected->types);
-  expectSameText(actual->text121, expected->text121);
-  expectSameText(actual->text122, expected->text122);
-  expectSameText(actual->headline, expected->headline);
-  expectSameText(actual->text124, expected->text124);
 }
 
-void expectSame(const ShortDocumentHeader* actual, const ShortDocumentHeader* expected) {
-  ASSERT_NE(actual, nullptr);
-  expectSameAny(actual->documentId, expected->documentId);
-  EXPECT_EQ(actual->number117, expected->number117);
+template <typename Header>
+void expectSameScores(const Header* actual, const Header* expected) {
   EXPECT_EQ(actual->score, expected->score);
   EXPECT_EQ(actual->number119, expected->number119);
   EXPECT_EQ(actual->documentLength, expected->documentLength);
   EXPECT_EQ(actual->number131, expected->number131);
 }
 
-void expectSame(const LongDocumentHeader* actual, const LongDocumentHeader* expected) {
-  ASSERT_NE(actual, nullptr);
-  expectSameAny(actual->documentId, expected->documentId);
-  EXPECT_EQ(actual->number117, expected->number117);
-  EXPECT_EQ(actual->score, expected->score);
-  EXPECT_EQ(actual->number119, expected->number119);
-  EXPECT_EQ(actual->documentLength, expected->documentLength);
-  EXPECT_EQ(actual->number131, expected->number131);
-  expectSameTexts(actual->types, expected->types);
+template <typename Record>
+void expectSameHeadlineTexts(const Record* actual, const Record* expected) {
   expectSameText(actual->text121, expected->text121);
   expectSameText(actual->text122, expected->text122);
   expectSameText(actual->headline, expected->headline);
   expectSameText(actual->text124, expected->text124);
+}
+
+template <typename Record>
+void expectSameExtrasTexts(const Record* actual, const Record* expected) {
   expectSameText(actual->text128, expected->text128);
   expectSameText(actual->text129, expected->text129);
   expectSameText(actual->text130, expected->text130);
 }
 
+}  // namespace
+
+void expectSame(const DocumentHeader* actual, const DocumentHeader* expected) {
+  ASSERT_NE(actual, nullptr);
+  expectSameIdentity(actual, expected);
+  expectSameScores(actual, expected);
+  expectSameTexts(actual->types, expected->types);
+  expectSameHeadlineTexts(actual, expected);
+}
+
+void expectSame(const ShortDocumentHeader* actual, const ShortDocumentHeader* expected) {
+  ASSERT_NE(actual, nullptr);
+  expectSameIdentity(actual, expected);
+  expectSameScores(actual, expected);
+}
+
+void expectSame(const LongDocumentHeader* actual, const LongDocumentHeader* expected) {
+  ASSERT_NE(actual, nullptr);
+  expectSameIdentity(actual, expected);
+  expectSameScores(actual, expected);
+  expectSameTexts(actual->types, expected->types);
+  expectSameHeadlineTexts(actual, expected);
+  expectSameExtrasTexts(actual, expected);
+}
+
 void expectSame(const DocumentText* actual, const DocumentText* expected) {
   ASSERT_NE(actual, nullptr);
-  expectSameAny(actual->documentId, expected->documentId);
-  EXPECT_EQ(actual->number117, expected->number117);
+  expectSameIdentity(actual, expected);
   expectSameAny(actual->documentText, expected->documentText);
 }
 
 void expectSame(const DocumentHeadline* actual, const DocumentHeadline* expected) {
   ASSERT_NE(actual, nullptr);
-  expectSameAny(actual->documentId, expected->documentId);
-  EXPECT_EQ(actual->number117, expected->number117);
-  expectSameText(actual->text121, expected->text121);
-  expectSameText(actual->text122, expected->text122);
-  expectSameText(actual->headline, expected->headline);
-  expectSameText(actual->text124, expected->text124);
+  expectSameIdentity(actual, expected);
+  expectSameHeadlineTexts(actual, expected);
 }
 
 void expectSame(const DocumentExtras* actual, const DocumentExtras* expected) {
   ASSERT_NE(actual, nullptr);
-  expectSameAny(actual->documentId, expected->documentId);
-  EXPECT_EQ(actual->number117, expected->number117);
-  expectSameText(actual->text128, expected->text128);
-  expectSameText(actual->text129, expected->text129);
-  expectSameText(actual->text130, expected->text130);
+  expectSameIdentity(actual, expected);
+  expectSameExtrasTexts(actual, expected);
 }
 
 void expectSame(const DiagnosticRecord* actual, const DiagnosticRecord* expected) {
