@@ -4,7 +4,6 @@
 // keeps its exit status and both outputs.
 
 #include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,26 +14,19 @@
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
 #include "session/transport_header.h"
+#include "tests/protocol/result_record_fixtures.h"
 #include "tools/ferret_dump/stream_dump.h"
 
 namespace ferret::dump::testing {
 
-using Bytes = std::vector<std::uint8_t>;
+// Bytes from hex text, AnyBuffers and null-terminated lists as the codec tests make them.
+using testing_bytes::anyOf;
+using testing_bytes::Bytes;
+using testing_bytes::listOf;
+using testing_bytes::unhex;
 
 /// Room for any message of these tests.
 inline constexpr SpaceLeft kRoom = 65536;
-
-/// "00 0B 17" -> bytes; blanks are optional.
-inline Bytes unhex(const std::string& text) {
-  Bytes bytes;
-  std::string digits;
-  for (char c : text)
-    if (c != ' ')
-      digits += c;
-  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-    bytes.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
 
 /// Runs encode(position, spaceLeft) into a fresh buffer; empty when it failed.
 template <typename Encode>
@@ -53,25 +45,9 @@ inline std::string frame(const Bytes& body) {
   return header + std::string(body.begin(), body.end());
 }
 
-inline AnyBuffer* anyOf(const Bytes& bytes) {
-  auto* block = static_cast<std::uint8_t*>(checkedAlloc(bytes.size()));
-  if (!bytes.empty())
-    std::memcpy(block, bytes.data(), bytes.size());
-  return buildAny(static_cast<std::uint32_t>(bytes.size()), block);
-}
-
 inline AnyBuffer* anyOf(const std::string& text) { return anyOf(Bytes(text.begin(), text.end())); }
 
 inline char* textCopy(const char* text) { return duplicateString(text); }
-
-/// A new null-terminated list holding items.
-template <typename T>
-T** listOf(std::initializer_list<T*> items) {
-  T** list = nullptr;
-  for (T* item : items)
-    list = appendToList(list, item);
-  return list;
-}
 
 /// The client's initialization request.
 Bytes initializeRequestBody();
