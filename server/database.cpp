@@ -40,15 +40,28 @@ std::vector<fs::path> listFiles(const fs::path& directory, std::error_code& fail
   return files;
 }
 
-WordCounts documentWords(const Document& document, std::string_view leading) {
+/// The bytes of document that go into the index: the leading bytes already
+/// read, and the rest of the indexed part only when the file is longer (never
+/// past the size found at load). When the rest cannot be read, the leading
+/// bytes are indexed alone.
+std::string indexedText(const Document& document, std::string leading) {
+  const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(document.size), kMaxIndexedBytes);
+  if (leading.size() >= wanted) {
+    leading.resize(wanted);
+    return leading;
+  }
+  if (const auto rest = readFileRange(document.path, leading.size(), wanted - leading.size()))
+    leading += *rest;
+  return leading;
+}
+
+WordCounts documentWords(const Document& document, const std::string& leading) {
   WordCounts counts;
   countWords(document.id, counts);
   if (!document.kind.indexed)
     return counts;
-  std::optional<std::string> text = readFileRange(document.path, 0, std::min<std::size_t>(
-                                                                        document.size, kMaxIndexedBytes));
-  const std::string_view body = text ? std::string_view(*text) : leading;
-  countWords(document.kind.markup ? std::string_view(stripMarkup(body)) : body, counts);
+  const std::string text = indexedText(document, leading);
+  countWords(document.kind.markup ? std::string_view(stripMarkup(text)) : std::string_view(text), counts);
   return counts;
 }
 

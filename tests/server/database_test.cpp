@@ -108,6 +108,20 @@ TEST(DatabaseLoadTest, MissingDirectoryIsAnError) {
   EXPECT_NE(error.find("/nonexistent/ferret/dir"), std::string::npos);
 }
 
+TEST(DatabaseLoadTest, IndexesWordsPastTheLeadingBytes) {
+  TempCorpus corpus;
+  // "kingfisher" straddles the end of the leading bytes; "heron" lies past it.
+  std::string text(kLeadingBytes - 4, 'x');
+  text += " kingfisher " + std::string(1000, 'y') + " heron\n";
+  corpus.write("long.txt", text);
+  std::string error;
+  const auto database = loadDatabase("long", corpus.root(), {}, error);
+  ASSERT_TRUE(database) << error;
+  for (const char* word : {"kingfisher", "heron"})
+    EXPECT_EQ(searchDatabase(*database, word, {}, 10).size(), 1u) << word;
+  EXPECT_TRUE(searchDatabase(*database, "kingf", {}, 10).empty());
+}
+
 TEST(DatabaseLoadTest, ReportsProgressForLargeTrees) {
   TempCorpus corpus;
   for (std::size_t i = 0; i < kProgressInterval + 1; ++i)
