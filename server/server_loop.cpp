@@ -45,21 +45,21 @@ void ServerLoop::acceptClients() {
   }
 }
 
-void ServerLoop::answer(Connection& connection, std::span<const std::uint8_t> message, std::size_t bodyLength) {
+void ServerLoop::answer(Connection& connection, std::span<const std::uint8_t> message) {
   if (settings_.recorder != nullptr) {
     std::string error;
     if (!settings_.recorder->record(message, error))
       log("record: " + error);
   }
-  const std::span<const std::uint8_t> body = message.subspan(kTransportHeaderSize, bodyLength);
+  const std::span<const std::uint8_t> body = message.subspan(kTransportHeaderSize);
   const RequestKind kind = requestKindByPdu(body.data(), body.size());
   if (budget_.kind() == FaultKind::kStall && budget_.applies(kind)) {
     connection.stall();
     log(connection.peer() + " request stalled fault=stall");
     return;
   }
-  const bool refuse = budget_.kind() == FaultKind::kRefuseInit && kind == RequestKind::kInitialize &&
-                      budget_.applies(kind);
+  // The budget of refuse-init concerns initializations only.
+  const bool refuse = budget_.kind() == FaultKind::kRefuseInit && budget_.applies(kind);
   const HandledRequest handled = handler_.handle(body, connection.limits(), refuse);
   if (!handled.body) {
     log(formatRequestLog(connection.peer(), handled.summary) + " closed: the answer does not fit");
@@ -89,7 +89,7 @@ void ServerLoop::serve(Connection& connection) {
       connection.closeWhenFlushed();
       break;
     }
-    answer(connection, pending.first(frame.totalLength), frame.bodyLength);
+    answer(connection, pending.first(frame.totalLength));
     consumed += frame.totalLength;
   }
   input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(consumed));

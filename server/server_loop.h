@@ -47,7 +47,8 @@ class ServerLoop {
  private:
   void acceptClients();
   void serve(Connection& connection);
-  void answer(Connection& connection, std::span<const std::uint8_t> message, std::size_t bodyLength);
+  /// Answers one whole message (header and body).
+  void answer(Connection& connection, std::span<const std::uint8_t> message);
   void closeIdle();
   int pollTimeoutMilliseconds() const;
   void log(const std::string& line) const;
