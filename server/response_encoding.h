@@ -24,11 +24,12 @@
 
 #include "protocol/initialize_units.h"
 #include "protocol/search_units.h"
+#include "session/message_framing.h"
 
 namespace ferret {
 
 /// Largest body of any response: the room after the header in the client's buffer.
-inline constexpr std::int32_t kMaxResponseBody = 30000 - 25;
+inline constexpr std::int32_t kMaxResponseBody = kResponseBodyCapacity;
 
 inline constexpr const char* kMalformedRequestCode = "01";
 inline constexpr const char* kUnknownDatabaseCode = "02";

@@ -11,13 +11,14 @@
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
+#include "session/message_framing.h"
 
 namespace ferret::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
 /// Room for a request: the client's request buffer less its header.
-inline constexpr SpaceLeft kRequestRoom = 3000 - 25;
+inline constexpr SpaceLeft kRequestRoom = kRequestBodyCapacity;
 
 template <typename Record, typename Encoder>
 Bytes encodeRequest(const Record* record, Encoder encoder) {

@@ -48,6 +48,12 @@ class ServerProcessTest : public ::testing::Test {
     EXPECT_EQ(response->result, 1);
   }
 
+  /// Sends a search of the animals database for words and returns what arrives.
+  static Received search(const TestClient& client, const std::string& words) {
+    client.send(searchRequestBytes("animals", words));
+    return client.receive();
+  }
+
   static std::vector<std::string> searchIds(const Received& received) {
     std::vector<std::string> ids;
     const auto response = decodeSearch(received.body);
@@ -72,12 +78,11 @@ class ServerProcessTest : public ::testing::Test {
 TEST_F(ServerProcessTest, InitSearchAndChunkedRetrieval) {
   const TestClient client(start());
   initialize(client);
-  client.send(searchRequestBytes("animals", "chronicle otter"));
-  const Received search = client.receive();
-  ASSERT_TRUE(search.complete);
-  EXPECT_TRUE(search.stray.empty());
-  EXPECT_EQ(search.header.substr(10), "z2wais        0");
-  const std::vector<std::string> ids = searchIds(search);
+  const Received found = search(client, "chronicle otter");
+  ASSERT_TRUE(found.complete);
+  EXPECT_TRUE(found.stray.empty());
+  EXPECT_EQ(found.header.substr(10), "z2wais        0");
+  const std::vector<std::string> ids = searchIds(found);
   ASSERT_FALSE(ids.empty());
   EXPECT_EQ(ids[0], "chronicle.txt");
 
@@ -132,18 +137,15 @@ TEST_F(ServerProcessTest, CountedCloseAfterResponseBehavesNormallyAfterwards) {
   }
   const TestClient second(port);
   initialize(second);
-  second.send(searchRequestBytes("animals", "otter"));
-  EXPECT_FALSE(searchIds(second.receive()).empty());
-  second.send(searchRequestBytes("animals", "badger"));
-  EXPECT_EQ(searchIds(second.receive()), std::vector<std::string>{"badger.txt"});
+  EXPECT_FALSE(searchIds(search(second, "otter")).empty());
+  EXPECT_EQ(searchIds(search(second, "badger")), std::vector<std::string>{"badger.txt"});
 }
 
 TEST_F(ServerProcessTest, StrayBytesPrecedeSearchResponsesOnly) {
   const TestClient client(start({"--fault", "stray-bytes"}));
   client.send(initializeRequestBytes());
   EXPECT_TRUE(client.receive().stray.empty());
-  client.send(searchRequestBytes("animals", "otter"));
-  const Received received = client.receive();
+  const Received received = search(client, "otter");
   EXPECT_EQ(received.stray, std::string(kStrayBytesText));
   EXPECT_EQ(received.stray.find('0'), std::string::npos);
   EXPECT_FALSE(searchIds(received).empty());
@@ -152,8 +154,7 @@ TEST_F(ServerProcessTest, StrayBytesPrecedeSearchResponsesOnly) {
 TEST_F(ServerProcessTest, OversizedAnnouncesAndSendsThirtyThousandBytes) {
   const TestClient client(start({"--fault", "oversized"}));
   initialize(client);
-  client.send(searchRequestBytes("animals", "otter"));
-  const Received received = client.receive();
+  const Received received = search(client, "otter");
   EXPECT_EQ(received.header.substr(0, 10), "0000030000");
   EXPECT_TRUE(received.complete);
   EXPECT_EQ(received.body.size(), 30000u);
@@ -162,12 +163,10 @@ TEST_F(ServerProcessTest, OversizedAnnouncesAndSendsThirtyThousandBytes) {
 TEST_F(ServerProcessTest, ZeroLengthOnceThenNormal) {
   const TestClient client(start({"--fault", "zero-length:1"}));
   initialize(client);
-  client.send(searchRequestBytes("animals", "otter"));
-  const Received empty = client.receive();
+  const Received empty = search(client, "otter");
   EXPECT_EQ(empty.header.substr(0, 10), "0000000000");
   EXPECT_TRUE(empty.body.empty());
-  client.send(searchRequestBytes("animals", "otter"));
-  EXPECT_FALSE(searchIds(client.receive()).empty());
+  EXPECT_FALSE(searchIds(search(client, "otter")).empty());
 }
 
 TEST_F(ServerProcessTest, StallAnswersNothing) {
