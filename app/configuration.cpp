@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/character_classes.h"
-#include "app/checked_memory.h"
 #include "app/settings.h"
 #include "app/text_file_reader.h"
 
@@ -48,11 +47,6 @@ std::optional<std::string> lineValue(std::string_view line) {
   return result;
 }
 
-void storeSetting(const ConfigurationKey& key, const std::string& value) {
-  key.setting[0] = '\0';
-  appendBounded(key.setting, value.c_str(), value.size(), key.capacity);
-}
-
 }  // namespace
 
 void applyConfigurationLine(const char* text) {
@@ -66,7 +60,7 @@ void applyConfigurationLine(const char* text) {
     if (!startsWithIgnoringCase(withoutLineFeed, key.key))
       continue;
     if (std::optional<std::string> value = lineValue(withoutLineFeed))
-      storeSetting(key, *value);
+      setSetting(key.setting, key.capacity, *value);
     return;
   }
 }

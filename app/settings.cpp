@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "app/checked_memory.h"
+
 namespace ferret {
 
 char commonSourceDir[kDirectorySettingCapacity];
@@ -9,5 +11,10 @@ char sourcePattern[kPathSettingCapacity];
 
 std::uint8_t* requestBuffer = nullptr;
 std::uint8_t* responseBuffer = nullptr;
+
+void setSetting(char* setting, std::size_t capacity, std::string_view value) {
+  setting[0] = '\0';
+  appendBounded(setting, value.data(), value.size(), capacity);
+}
 
 }  // namespace ferret

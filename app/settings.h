@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace ferret {
 
@@ -28,6 +29,10 @@ extern char commonSourceDir[kDirectorySettingCapacity];
 extern char localSourceDir[kDirectorySettingCapacity];
 extern char spoolPath[kPathSettingCapacity];
 extern char sourcePattern[kPathSettingCapacity];
+
+/// Replaces the text of setting (capacity bytes of room) with value, cut to
+/// capacity - 1 characters.
+void setSetting(char* setting, std::size_t capacity, std::string_view value);
 
 extern std::uint8_t* requestBuffer;   // kRequestBufferSize bytes once allocated
 extern std::uint8_t* responseBuffer;  // kResponseBufferSize bytes once allocated

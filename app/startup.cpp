@@ -15,11 +15,6 @@
 namespace ferret {
 namespace {
 
-void setText(char* setting, std::size_t capacity, const std::string& value) {
-  setting[0] = '\0';
-  appendBounded(setting, value.c_str(), value.size(), capacity);
-}
-
 // $HOME/.ferret/sources/, or "./" when HOME gives nothing that fits.
 std::string defaultLocalSourceDir() {
   const char* home = std::getenv("HOME");
@@ -41,14 +36,14 @@ void* allocateFromHeap(std::size_t size) {
 }  // namespace
 
 void setDefaultSettings() {
-  setText(commonSourceDir, kDirectorySettingCapacity, kDefaultCommonSourceDir);
-  setText(localSourceDir, kDirectorySettingCapacity, defaultLocalSourceDir());
-  setText(spoolPath, kPathSettingCapacity, std::string(kDefaultSpoolDirectory) + kSpoolFileName);
+  setSetting(commonSourceDir, kDirectorySettingCapacity, kDefaultCommonSourceDir);
+  setSetting(localSourceDir, kDirectorySettingCapacity, defaultLocalSourceDir());
+  setSetting(spoolPath, kPathSettingCapacity, std::string(kDefaultSpoolDirectory) + kSpoolFileName);
   setSourcePattern(kCurrentDirectory);
 }
 
 void setSourcePattern(const char* directory) {
-  setText(sourcePattern, kPathSettingCapacity, std::string(directory == nullptr ? "" : directory) + kSourceWildcard);
+  setSetting(sourcePattern, kPathSettingCapacity, std::string(directory == nullptr ? "" : directory) + kSourceWildcard);
 }
 
 void allocateCommunicationBuffers(BufferAllocator allocate) {
