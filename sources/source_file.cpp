@@ -72,7 +72,7 @@ std::string sourceValue(std::string_view rest) {
 
 int writeSourceFile(const char* path, const char* name, const char* database, const char* port,
                     const char* server) {
-  const std::string contents = "Headline: " + text(name) + "\n(: source\n\t:ip-name \"" + text(server) +
+  const std::string contents = std::string(kHeadlineKey) + text(name) + "\n(: source\n\t:ip-name \"" + text(server) +
                                "\"\n\t:tcp-port " + text(port) + "\n\t:database-name \"" +
                                text(database) + "\"\n)\n";
   return writeFileAtomically(path, contents);
