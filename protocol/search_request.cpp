@@ -37,10 +37,6 @@ std::array<TaggedField, 5> fieldsOf(SearchRequestFields& wire) {
   }};
 }
 
-bool isRetrievalQuery(const char* queryType) {
-  return queryType != nullptr && std::strcmp(queryType, kRetrievalQueryType) == 0;
-}
-
 char* textOf(std::optional<std::string>& joined) {
   return joined ? joined->data() : nullptr;
 }
@@ -113,6 +109,10 @@ void adoptTaggedPart(SearchRequest& request, SearchRequestFields& wire) {
 }
 
 }  // namespace
+
+bool isRetrievalQuery(const char* queryType) {
+  return queryType != nullptr && std::strcmp(queryType, kRetrievalQueryType) == 0;
+}
 
 SearchRequest* buildSearchRequest(std::int32_t smallSetUpperBound, std::int32_t largeSetLowerBound,
                                   std::int32_t mediumSetPresentNumber, std::int16_t replaceIndicator,

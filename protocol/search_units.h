@@ -65,6 +65,9 @@ SearchRequest* buildSearchRequest(std::int32_t smallSetUpperBound, std::int32_t 
                                   const char* queryType, const char* const* elementSetNames,
                                   const AnyBuffer* referenceId, void* userInformation);
 void releaseSearchRequest(SearchRequest* request);
+/// True when queryType is exactly "1": the request is a retrieval and its
+/// trailer is a query.
+bool isRetrievalQuery(const char* queryType);
 /// Frees the user information of a decoded request by the kind its query type
 /// names (the query AnyBuffer for "1", the SearchInfo otherwise) and clears
 /// the slot; the request itself stays. Null is ignored.

@@ -29,7 +29,5 @@ using OwnedInitializeRequest = std::unique_ptr<InitializeRequest, InitializeRequ
 using OwnedSearchRequest = std::unique_ptr<SearchRequest, SearchRequestRelease>;
 using OwnedDocumentReferences = std::unique_ptr<DocumentReference*, DocumentReferencesRelease>;
 
-/// True when request is a retrieval (query type exactly "1").
-bool isRetrievalRequest(const SearchRequest& request);
 
 }  // namespace ferret

@@ -68,7 +68,7 @@ HandledRequest RequestHandler::search(std::span<const std::uint8_t> body, const 
   if (decodeSearchRequest(decoded, body.data(), body.data() + body.size()) == nullptr || decoded == nullptr)
     return malformed("search request does not decode", nullptr, limit);
   const OwnedSearchRequest request(decoded);
-  const bool retrieval = isRetrievalRequest(*request);
+  const bool retrieval = isRetrievalQuery(request->queryType);
   HandledRequest handled;
   handled.summary.kind = retrieval ? RequestKind::kRetrieval : RequestKind::kSearch;
   const char* name = request->databaseNames != nullptr ? request->databaseNames[0] : nullptr;
