@@ -85,7 +85,9 @@ std::string resolveDirectory(const std::string& current, const std::string& inpu
 }
 
 std::string enterDirectory(const std::string& directory, const std::string& entry) {
-  return resolveDirectory(directory, entry);
+  // A listed name is taken as it is: a folder called "~" or one with blanks
+  // at its ends is that folder, not the home directory or a trimmed name.
+  return normalise(joinPath(directory, entry));
 }
 
 std::string currentDirectory() {

@@ -54,6 +54,8 @@ TEST(ResolveDirectory, RelativeAbsoluteDotsAndHome) {
   EXPECT_EQ(resolveDirectory("/a", "~other"), "/a/~other");
   EXPECT_EQ(enterDirectory("/a/b", ".."), "/a");
   EXPECT_EQ(enterDirectory("/a/b", "c"), "/a/b/c");
+  EXPECT_EQ(enterDirectory("/a/b", "~"), "/a/b/~");
+  EXPECT_EQ(enterDirectory("/a/b", " c "), "/a/b/ c ");
 }
 
 TEST(HistoryList, NewestFirstUniqueBounded) {
