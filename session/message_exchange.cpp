@@ -52,7 +52,7 @@ std::size_t nextReadSize(std::int32_t length, std::int32_t got) {
 
 std::int32_t drainOversized(TcpConnection& connection, std::int32_t length) {
   showErrorBox(kResponseTooLargeMessage);
-  std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  std::uint8_t* body = responseBody();
   std::int32_t dropped = 0;
   for (std::int32_t block = 0; block < blockCount(length) && dropped < length; ++block) {
     if (!connection.waitInput())
@@ -63,7 +63,7 @@ std::int32_t drainOversized(TcpConnection& connection, std::int32_t length) {
 }
 
 std::int32_t receiveBody(TcpConnection& connection, std::int32_t length, std::int32_t chunks) {
-  std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  std::uint8_t* body = responseBody();
   const std::int32_t blocks = blockCount(length);
   std::int32_t got = 0;
   for (std::int32_t block = 0; block < blocks; ++block) {

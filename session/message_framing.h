@@ -31,6 +31,16 @@ inline constexpr std::int32_t kResponseBodyCapacity =
 /// The byte that starts every header: the first of ten length digits.
 inline constexpr std::uint8_t kHeaderStartByte = '0';
 
+/// Where a request body is encoded: behind the header in requestBuffer.
+inline std::uint8_t* requestBody() {
+  return requestBuffer + kTransportHeaderSize;
+}
+
+/// Where a response body is received: behind the header in responseBuffer.
+inline std::uint8_t* responseBody() {
+  return responseBuffer + kTransportHeaderSize;
+}
+
 /// Number of 512-byte blocks of a body of length bytes (rounded up).
 constexpr std::int32_t blockCount(std::int32_t length) {
   return length <= 0 ? 0 : (length - 1) / kReceiveBlockSize + 1;

@@ -48,11 +48,9 @@ std::FILE* createSpoolFile(std::int16_t textFlag, const char* headline) {
 
 // Decodes the chunk's answer and appends its text; -1 when it brought none.
 int storeChunk(std::FILE* file, const char* type) {
-  const std::uint8_t* body = responseBuffer + kTransportHeaderSize;
-  SearchResponse* response = nullptr;
+  SearchResponse* response = receivedSearchResponse();
   int result = 0;
-  if (decodeSearchResponse(response, body, body + receivedResponseLength) == nullptr || response == nullptr ||
-      response->userInformation == nullptr || response->userInformation->texts == nullptr ||
+  if (response == nullptr || response->userInformation == nullptr || response->userInformation->texts == nullptr ||
       response->userInformation->texts[0] == nullptr) {
     showErrorBox(kNoTextReturnedMessage);
     result = -1;
@@ -107,8 +105,8 @@ int retrieveDocument(const char* type, const DocumentId* id, std::int32_t size, 
   for (std::int32_t k = 0; k < chunks; ++k) {
     const ChunkRange range = chunkRange(k, size);
     SpaceLeft spaceLeft = kRequestBodyCapacity;
-    if (encodeRetrievalMessage(requestBuffer + kTransportHeaderSize, spaceLeft, id, range.from, range.to, type,
-                               sessionTarget.database) == nullptr) {
+    if (encodeRetrievalMessage(requestBody(), spaceLeft, id, range.from, range.to, type, sessionTarget.database) ==
+        nullptr) {
       showErrorBox(kRequestTooLongMessage);
       result = -1;
       break;

@@ -43,19 +43,21 @@ SearchResponse* searchSource(std::int32_t maximum, std::int16_t count, DocumentR
   if (count == 0)
     references = nullptr;
   SpaceLeft spaceLeft = kRequestBodyCapacity;
-  if (encodeSearchMessage(requestBuffer + kTransportHeaderSize, spaceLeft, queryText, sessionTarget.database,
-                          references, maximum) == nullptr) {
+  if (encodeSearchMessage(requestBody(), spaceLeft, queryText, sessionTarget.database, references, maximum) ==
+      nullptr) {
     showErrorBox(kSearchFailedMessage);
     return failSearch();
   }
   pendingRequestLength = kRequestBodyCapacity - spaceLeft;
   if (exchangeMessage(1) == -1)
     return failSearch();
-  const std::uint8_t* body = responseBuffer + kTransportHeaderSize;
+  lastSearchResponse = receivedSearchResponse();
+  return lastSearchResponse;
+}
+
+SearchResponse* receivedSearchResponse() {
   SearchResponse* response = nullptr;
-  if (decodeSearchResponse(response, body, body + receivedResponseLength) == nullptr)
-    response = nullptr;
-  lastSearchResponse = response;
+  decodeSearchResponse(response, responseBody(), responseBody() + receivedResponseLength);
   return response;
 }
 

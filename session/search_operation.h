@@ -24,6 +24,10 @@ inline constexpr const char* kSearchFailedMessage = "Search Failed.";
 /// the exchange failed, or the response could not be decoded.
 SearchResponse* searchSource(std::int32_t maximum, std::int16_t count, DocumentReference** references);
 
+/// Decodes the SearchResponse received into responseBuffer (receivedResponseLength
+/// bytes behind the header); null when it cannot be decoded.
+SearchResponse* receivedSearchResponse();
+
 /// Frees a response of searchSource with its SearchResponseInfo; null is ignored.
 void releaseSearchResult(SearchResponse* response);
 

@@ -14,10 +14,6 @@ namespace {
 constexpr int kOpenFailed = -1;
 constexpr long kPortDigitsLimit = 65535;
 
-const std::uint8_t* responseBody() {
-  return responseBuffer + kTransportHeaderSize;
-}
-
 // Encodes the initialization request behind the header; its body length, or -1.
 std::int32_t encodeInitialization() {
   const OptionFlags options{1, 0, 0, 0, 0};
@@ -25,7 +21,7 @@ std::int32_t encodeInitialization() {
       options, kPreferredMessageSize, kClientMaximumRecordSize, kClientBanner, implementationId(),
       implementationName(), implementationVersion(), nullptr, const_cast<char*>(kClientBanner));
   SpaceLeft spaceLeft = kRequestBodyCapacity;
-  const std::uint8_t* end = encodeInitializeRequest(request, requestBuffer + kTransportHeaderSize, spaceLeft);
+  const std::uint8_t* end = encodeInitializeRequest(request, requestBody(), spaceLeft);
   releaseInitializeRequest(request);
   return end != nullptr ? kRequestBodyCapacity - spaceLeft : -1;
 }

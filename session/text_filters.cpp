@@ -22,17 +22,13 @@ std::size_t escapeLength(const std::uint8_t* bytes, std::size_t i, std::size_t s
 }
 
 // The bytes that the TEXT filter writes as they are.
-struct ByteTables {
-  std::array<bool, 256> unchanged;
-};
-
-ByteTables byteTables() {
-  ByteTables tables{};
+std::array<bool, 256> unchangedBytes() {
+  std::array<bool, 256> unchanged{};
   for (int byte = 0; byte < 256; ++byte) {
     const auto b = static_cast<std::uint8_t>(byte);
-    tables.unchanged[b] = b == '\n' || b == '\t' || isPrintable(b);
+    unchanged[b] = b == '\n' || b == '\t' || isPrintable(b);
   }
-  return tables;
+  return unchanged;
 }
 
 // The end of the run of printable bytes (0x20-0x7E) from i, found eight bytes
@@ -58,12 +54,12 @@ std::size_t filterDocumentText(const std::uint8_t* bytes, std::size_t size, char
   // Documents run to megabytes and are mostly bytes that pass unchanged: find
   // each run of those and copy it whole; only the other bytes are looked at
   // one by one.
-  static const ByteTables tables = byteTables();
+  static const std::array<bool, 256> unchanged = unchangedBytes();
   char* const start = out;
   for (std::size_t i = 0; i < size;) {
     // Words of printable bytes, stepping over tabs and line feeds one by one.
     std::size_t run = printableRunEnd(bytes, i, size);
-    while (run < size && tables.unchanged[bytes[run]])
+    while (run < size && unchanged[bytes[run]])
       run = printableRunEnd(bytes, run + 1, size);
     std::memcpy(out, bytes + i, run - i);
     out += run - i;
