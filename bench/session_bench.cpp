@@ -41,6 +41,7 @@
 #include "session/session_connection.h"
 #include "session/session_state.h"
 #include "tests/support/loopback_socket.h"
+#include "tests/support/temp_directory.h"
 
 extern char** environ;
 
@@ -67,23 +68,22 @@ std::string bookText() {
 class BenchServer {
  public:
   BenchServer() {
-    char pattern[] = "/tmp/ferret-bench-XXXXXX";
-    directory_ = ::mkdtemp(pattern);
     std::filesystem::create_directories(directory_ / "big");
     std::filesystem::create_directories(directory_ / "small");
-    std::ofstream(directory_ / "big" / "book.txt", std::ios::binary) << bookText();
-    for (int i = 0; i < 20; ++i)
-      std::ofstream(directory_ / "small" / ("note" + std::to_string(i) + ".txt"))
-          << "Note " << i << " on river stones\nthe river carries stones to the harbour " << i << "\n";
+    testing::writeFile((directory_ / "big" / "book.txt").string(), bookText());
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = std::to_string(i);
+      testing::writeFile((directory_ / "small" / ("note" + n + ".txt")).string(),
+                         "Note " + n + " on river stones\nthe river carries stones to the harbour " + n + "\n");
+    }
     start();
   }
+  // The server stops before its directory goes.
   ~BenchServer() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
   }
   const std::string& port() const { return port_; }
   const std::filesystem::path& directory() const { return directory_; }
@@ -123,7 +123,8 @@ class BenchServer {
     return {};
   }
 
-  std::filesystem::path directory_;
+  testing::TempDirectory temp_;
+  std::filesystem::path directory_{temp_.path()};
   pid_t pid_ = -1;
   std::string port_;
 };

@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
+#include "session/transport_header.h"
 #include "tests/support/loopback_socket.h"
 
 namespace ferret::testing {
@@ -40,12 +39,12 @@ bool FakeConnection::readExactly(char* destination, std::size_t size) {
 }
 
 std::optional<std::string> FakeConnection::readMessage() {
-  std::string message(25, '\0');
-  if (!readExactly(message.data(), 25))
+  std::string message(kTransportHeaderSize, '\0');
+  if (!readExactly(message.data(), kTransportHeaderSize))
     return std::nullopt;
-  const long length = std::strtol(message.substr(0, 10).c_str(), nullptr, 10);
-  message.resize(25 + static_cast<std::size_t>(length));
-  if (length > 0 && !readExactly(message.data() + 25, static_cast<std::size_t>(length)))
+  const std::int32_t length = readTransportHeader(message.data());
+  message.resize(kTransportHeaderSize + static_cast<std::size_t>(length));
+  if (length > 0 && !readExactly(message.data() + kTransportHeaderSize, static_cast<std::size_t>(length)))
     return std::nullopt;
   record_(message);
   return message;
@@ -133,9 +132,10 @@ std::vector<std::vector<std::string>> FakeServer::received() {
 }
 
 std::string headerFor(long length) {
-  char header[32];
-  std::snprintf(header, sizeof header, "%010ldz2wais        0", length);
-  return std::string(header, 25);
+  std::string header(kTransportHeaderSize, ' ');
+  writeTransportHeader(header.data(), length, kClientMessageType, kClientServerName, kClientCompression,
+                       kClientEncoding, kClientHeaderVersion);
+  return header;
 }
 
 std::string framed(const std::string& body) {

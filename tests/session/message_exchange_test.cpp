@@ -48,7 +48,7 @@ std::string oneResult() {
 
 // Places a request body in requestBuffer for sendAndReceive.
 std::int32_t placeRequest(const std::string& body) {
-  std::memcpy(requestBuffer + 25, body.data(), body.size());
+  std::memcpy(requestBody(), body.data(), body.size());
   return static_cast<std::int32_t>(body.size());
 }
 
@@ -112,7 +112,7 @@ TEST_F(ExchangeTest, ResponseOf30000BodyBytesIsRefusedAndDrained) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], kResponseTooLargeMessage);
   EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 4);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(responseBuffer) + 25, 4), "fine");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(responseBody()), 4), "fine");
 }
 
 TEST_F(ExchangeTest, ResponseAboveTheServersMaximumIsRefused) {

@@ -67,7 +67,7 @@ TEST_P(ChunkRangeTest, AsksForEachRangeAndWritesTheBytesInOrder) {
     EXPECT_EQ(range.from, c.ranges[k].from) << "request " << k;
     EXPECT_EQ(range.to, c.ranges[k].to) << "request " << k;
     // Every exchange is told the whole document's chunk count.
-    const std::int32_t blocks = blockCount(static_cast<std::int32_t>(replies[k].size()) - 25);
+    const std::int32_t blocks = blockCount(static_cast<std::int32_t>(replies[k].size()) - kTransportHeaderSize);
     expectedCalls.insert(expectedCalls.end(), static_cast<std::size_t>(blocks),
                          static_cast<std::int16_t>(chunks * blocks));
   }

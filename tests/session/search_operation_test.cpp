@@ -8,6 +8,7 @@
 #include "app/checked_memory.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
+#include "session/transport_header.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
 
@@ -103,7 +104,7 @@ TEST_F(SearchTest, ResponseIsDecodedWithinTheLengthItsHeaderAnnounced) {
   // The whole response arrives, but its header counts one byte less: the
   // decoder must not read the last byte.
   const std::string whole = searchResponseMessage(1, {{"d1", 10, 5, "TEXT", "cats"}});
-  const std::string body = whole.substr(25);
+  const std::string body = whole.substr(kTransportHeaderSize);
   serve({testing::headerFor(static_cast<long>(body.size() - 1)) + body});
   EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
   EXPECT_TRUE(errors.empty());

@@ -1,10 +1,6 @@
 #include "tests/session/session_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/checked_memory.h"
 #include "app/settings.h"
@@ -55,8 +51,6 @@ void SessionTest::SetUp() {
   progressActive = 0;
   lastSearchResponse = nullptr;
   setQueryText("cats");
-  char pattern[] = "/tmp/ferret-session-XXXXXX";
-  directory = ::mkdtemp(pattern);
   std::snprintf(spoolPath, kPathSettingCapacity, "%s/wais.$$$", directory.c_str());
 }
 
@@ -65,8 +59,6 @@ void SessionTest::TearDown() {
   setProgressDisplay(savedDisplay_);
   setErrorBoxHandler(savedHandler_);
   setNetworkWaitLimit(savedLimit_);
-  std::error_code ignored;
-  std::filesystem::remove_all(directory, ignored);
 }
 
 void SessionTest::target(const FakeServer& server) {
@@ -88,10 +80,7 @@ std::vector<std::string> ServedSessionTest::requests() {
 }
 
 std::string SessionTest::spoolContent() const {
-  std::ifstream in(spoolPath, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return readFile(spoolPath);
 }
 
 }  // namespace ferret::testing

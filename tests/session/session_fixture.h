@@ -15,6 +15,7 @@
 #include "app/error_box.h"
 #include "session/progress.h"
 #include "tests/session/fake_server.h"
+#include "tests/support/temp_directory.h"
 
 namespace ferret::testing {
 
@@ -49,7 +50,8 @@ class SessionTest : public ::testing::Test {
 
   std::vector<std::string> errors;
   RecordingProgress progress;
-  std::filesystem::path directory;
+  TempDirectory temp_;
+  std::filesystem::path directory{temp_.path()};
 
  private:
   std::chrono::milliseconds savedLimit_{};

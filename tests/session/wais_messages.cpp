@@ -6,6 +6,7 @@
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/result_records.h"
+#include "session/transport_header.h"
 #include "tests/session/fake_server.h"
 
 namespace ferret::testing {
@@ -91,11 +92,11 @@ std::string patternBytes(std::size_t n, std::size_t offset) {
 }
 
 SearchRequest* decodeRequest(const std::string& message) {
-  if (message.size() < 25)
+  if (message.size() < kTransportHeaderSize)
     return nullptr;
-  const auto* body = reinterpret_cast<const std::uint8_t*>(message.data()) + 25;
+  const auto* body = reinterpret_cast<const std::uint8_t*>(message.data()) + kTransportHeaderSize;
   SearchRequest* request = nullptr;
-  if (decodeSearchRequest(request, body, body + (message.size() - 25)) == nullptr)
+  if (decodeSearchRequest(request, body, body + (message.size() - kTransportHeaderSize)) == nullptr)
     return nullptr;
   return request;
 }
