@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include "app/directory_listing.h"
-#include "app/display_text.h"
-#include "app/error_box.h"
-#include "app/help_contexts.h"
-#include "app/history_list.h"
+#include "app/ui/display_text.h"
+#include "app/base/error_box.h"
+#include "app/ui/help_contexts.h"
+#include "app/ui/history_list.h"
 
 namespace ferret {
 

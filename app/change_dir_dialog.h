@@ -14,8 +14,8 @@
 
 #include <final/final.h>
 
-#include "app/help_context_holder.h"
-#include "app/modal_dialog.h"
+#include "app/ui/help_context_holder.h"
+#include "app/ui/modal_dialog.h"
 
 namespace ferret {
 

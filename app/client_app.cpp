@@ -4,20 +4,22 @@
 #include <memory>
 
 #include "app/change_dir_dialog.h"
-#include "app/command_queue.h"
-#include "app/command_set.h"
-#include "app/command_target.h"
-#include "app/display_text.h"
-#include "app/error_box.h"
-#include "app/help_context_holder.h"
+#include "app/ui/command_queue.h"
+#include "app/ui/command_set.h"
+#include "app/ui/command_target.h"
+#include "app/ui/display_text.h"
+#include "app/base/error_box.h"
+#include "app/ui/help_context_holder.h"
 #include "app/help_file.h"
 #include "app/help_window.h"
-#include "app/idle_work.h"
+#include "app/ui/idle_work.h"
 #include "app/input_filter.h"
-#include "app/modal_dialog.h"
+#include "app/ui/modal_dialog.h"
 #include "app/shell_escape.h"
-#include "app/window_commands.h"
-#include "app/workspace_hooks.h"
+#include "app/ui/window_commands.h"
+#include "editor/editor_commands.h"
+#include "question/question_commands.h"
+#include "sources/source_commands.h"
 
 namespace ferret {
 
@@ -100,7 +102,7 @@ TClientApp::TClientApp(const int& argc, char* argv[]) : FApplication(argc, argv)
   // The gadgets lie over the menu bar and the status line.
   finalcut::FWindow::raiseWindow(&clock_);
   finalcut::FWindow::raiseWindow(&heap_);
-  callHook(workspaceHooks().applicationBuilt);
+  createClipboardWindow();
 }
 
 TClientApp::~TClientApp() {
@@ -155,7 +157,7 @@ void TClientApp::idle() {
   heap_.refresh();
   if (mainLoopRunning_ && firstIdlePending_) {
     firstIdlePending_ = false;
-    callHook(workspaceHooks().newQuestion);
+    newQuestion();
   }
   const bool tileable = hasTileableWindow();
   commandSet().set(cmTile, tileable);
@@ -257,7 +259,6 @@ void TClientApp::handleEvent(Command command) {
 }
 
 bool TClientApp::handleApplicationCommand(Command command) {
-  const WorkspaceHooks& hooks = workspaceHooks();
   switch (command) {
     case cmClose: closeWindow(); return true;
     case cmZoom: zoomFrontWindow(); return true;
@@ -266,15 +267,15 @@ bool TClientApp::handleApplicationCommand(Command command) {
     case cmPrev: selectPreviousWindow(); return true;
     case cmTile: tileWindows(); return true;
     case cmCascade: cascadeWindows(); return true;
-    case cmNewEditor: callHook(hooks.newEditor); return true;
+    case cmNewEditor: newEditor(); return true;
     case cmChangeDir: changeDirectory(); return true;
     case cmDosShell: runShellEscape(); return true;
-    case cmShowClipboard: callHook(hooks.showClipboard); return true;
-    case cmOpenFile: callHook(hooks.openFile); return true;
-    case cmNewQuestion: callHook(hooks.newQuestion); return true;
-    case cmOpenQuestion: callHook(hooks.openQuestion); return true;
-    case cmEditSource: callHook(hooks.editSource); return true;
-    case cmCreateSource: callHook(hooks.createSource); return true;
+    case cmShowClipboard: showClipboard(); return true;
+    case cmOpenFile: openFile(); return true;
+    case cmNewQuestion: newQuestion(); return true;
+    case cmOpenQuestion: openQuestion(); return true;
+    case cmEditSource: editSource(); return true;
+    case cmCreateSource: createSource(); return true;
     case cmAbout: showAbout(); return true;
     default: return false;
   }

@@ -8,7 +8,7 @@
 //   - otherwise quit asks "Do you really want to exit?" first, then the
 //     window in front may handle the command, then the application does:
 //     window commands, change directory, shell escape, About, and the
-//     commands that open other parts' windows (app/workspace_hooks.h).
+//     commands that open other parts' windows (question/, editor/, sources/).
 // Key presses pass the application's key filter before any widget: F1
 // (help), the status-line keys and the menu shortcuts of enabled commands
 // become commands; Alt-Space opens the system menu. Mouse presses of any
@@ -24,9 +24,9 @@
 #include <final/final.h>
 
 #include "app/client_menus.h"
-#include "app/commands.h"
+#include "app/ui/commands.h"
 #include "app/gadgets.h"
-#include "app/help_contexts.h"
+#include "app/ui/help_contexts.h"
 #include "app/key_bindings.h"
 #include "app/status_line.h"
 

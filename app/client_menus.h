@@ -13,8 +13,8 @@
 
 #include <final/final.h>
 
-#include "app/commands.h"
-#include "app/help_contexts.h"
+#include "app/ui/commands.h"
+#include "app/ui/help_contexts.h"
 
 namespace ferret {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/character_classes.h"
-#include "app/settings.h"
-#include "app/text_file_reader.h"
+#include "app/base/character_classes.h"
+#include "app/base/settings.h"
+#include "app/base/text_file_reader.h"
 
 namespace ferret {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/directory_names.h"
+#include "app/base/directory_names.h"
 
 namespace ferret {
 namespace {

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "app/clock_text.h"
-#include "app/display_text.h"
+#include "app/ui/display_text.h"
 #include "app/free_memory.h"
 
 namespace ferret {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/display_text.h"
+#include "app/ui/display_text.h"
 
 namespace ferret {
 namespace {

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/help_contexts.h"
+#include "app/ui/help_contexts.h"
 
 namespace ferret {
 

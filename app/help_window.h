@@ -15,7 +15,7 @@
 
 #include "app/help_file.h"
 #include "app/help_layout.h"
-#include "app/modal_dialog.h"
+#include "app/ui/modal_dialog.h"
 
 namespace ferret {
 

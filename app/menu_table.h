@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/help_contexts.h"
+#include "app/ui/commands.h"
+#include "app/ui/help_contexts.h"
 
 namespace ferret {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "app/configuration.h"
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
 #include "sources/source_catalogue.h"
 #include "sources/type_table.h"
 

@@ -1,8 +1,8 @@
 #include "app/status_line.h"
 
-#include "app/command_queue.h"
-#include "app/command_set.h"
-#include "app/display_text.h"
+#include "app/ui/command_queue.h"
+#include "app/ui/command_set.h"
+#include "app/ui/display_text.h"
 #include "app/menu_table.h"
 
 namespace ferret {

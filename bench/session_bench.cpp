@@ -31,9 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/checked_memory.h"
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "app/base/checked_memory.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
 #include "bench/run_times_reporter.h"
 #include "session/document_chunks.h"
 #include "session/retrieval_operation.h"

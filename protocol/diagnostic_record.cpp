@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 
 namespace ferret {
 

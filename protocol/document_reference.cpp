@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "app/checked_memory.h"
-#include "app/error_box.h"
+#include "app/base/checked_memory.h"
+#include "app/base/error_box.h"
 #include "protocol/wais_info_records.h"
 #include "protocol/wais_tags.h"
 

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/query_terms.h"
 
 namespace ferret {

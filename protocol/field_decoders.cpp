@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/any_buffer_block.h"
 #include "protocol/basic_encoding.h"
 #include "protocol/field_bodies.h"

@@ -1,5 +1,5 @@
 // The client's first unit: who it is and the message sizes it can take.
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/init_fields.h"
 #include "protocol/initialize_units.h"
 #include "protocol/record_allocation.h"

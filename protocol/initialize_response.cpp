@@ -1,6 +1,6 @@
 // The server's answer to the initialization: whether it accepts the
 // connection, its sizes, and the WAIS part (InitResponseInfo) as trailer.
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/init_fields.h"
 #include "protocol/initialize_units.h"
 #include "protocol/record_allocation.h"

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/checked_memory.h"
-#include "app/error_box.h"
+#include "app/base/checked_memory.h"
+#include "app/base/error_box.h"
 #include "protocol/query_terms.h"
 #include "protocol/wais_tags.h"
 

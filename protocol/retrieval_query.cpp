@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/query_terms.h"
 
 namespace ferret {

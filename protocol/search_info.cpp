@@ -1,4 +1,4 @@
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/wais_info_records.h"
 #include "protocol/wais_tags.h"
 

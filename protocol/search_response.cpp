@@ -2,7 +2,7 @@
 // SearchResponseInfo with the document headers, texts and diagnostics.
 #include <array>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/field_table.h"
 #include "protocol/record_allocation.h"
 #include "protocol/search_units.h"

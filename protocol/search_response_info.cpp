@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_tags.h"

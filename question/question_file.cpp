@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/atomic_file_write.h"
-#include "app/character_classes.h"
-#include "app/error_box.h"
-#include "app/text_file_reader.h"
+#include "app/base/atomic_file_write.h"
+#include "app/base/character_classes.h"
+#include "app/base/error_box.h"
+#include "app/base/text_file_reader.h"
 #include "sources/type_table.h"
 
 namespace ferret {

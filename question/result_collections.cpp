@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/character_classes.h"
+#include "app/base/character_classes.h"
 
 namespace ferret {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "server/database.h"
 #include "server/listener.h"
 #include "server/message_recorder.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
 #include "session/message_framing.h"
 #include "session/progress.h"
 #include "session/session_connection.h"

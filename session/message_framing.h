@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "session/transport_header.h"
 
 namespace ferret {

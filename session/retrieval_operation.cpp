@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/checked_memory.h"
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "app/base/checked_memory.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
 #include "session/document_chunks.h"

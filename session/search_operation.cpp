@@ -1,7 +1,7 @@
 #include "session/search_operation.h"
 
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
 #include "protocol/result_records.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "protocol/initialize_units.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/directory_names.h"
-#include "app/settings.h"
+#include "app/base/directory_names.h"
+#include "app/base/settings.h"
 #include "sources/source_file.h"
 
 namespace ferret {

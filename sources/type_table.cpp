@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "app/character_classes.h"
-#include "app/checked_memory.h"
-#include "app/error_box.h"
-#include "app/settings.h"
-#include "app/text_file_reader.h"
+#include "app/base/character_classes.h"
+#include "app/base/checked_memory.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
+#include "app/base/text_file_reader.h"
 
 namespace ferret {
 

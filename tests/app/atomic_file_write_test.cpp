@@ -1,4 +1,4 @@
-#include "app/atomic_file_write.h"
+#include "app/base/atomic_file_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_box.h"
+#include "app/base/error_box.h"
 
 namespace ferret {
 namespace {

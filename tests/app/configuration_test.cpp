@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "app/startup.h"
 #include "tests/support/temp_directory.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/history_list.h"
+#include "app/ui/history_list.h"
 
 namespace ferret {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/basic_encoding.h"
 #include "protocol/diagnostic_record.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 
 namespace ferret {
 namespace {

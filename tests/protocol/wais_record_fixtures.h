@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/checked_memory.h"
-#include "app/error_box.h"
+#include "app/base/checked_memory.h"
+#include "app/base/error_box.h"
 #include "protocol/wais_info_records.h"
 #include "tests/protocol/codec_test_bytes.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
 #include "session/transport_header.h"

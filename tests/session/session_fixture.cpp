@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/checked_memory.h"
-#include "app/settings.h"
+#include "app/base/checked_memory.h"
+#include "app/base/settings.h"
 #include "session/network_wait_limit.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_box.h"
+#include "app/base/error_box.h"
 #include "session/progress.h"
 #include "tests/session/fake_server.h"
 #include "tests/support/temp_directory.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/result_records.h"

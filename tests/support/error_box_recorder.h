@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_box.h"
+#include "app/base/error_box.h"
 
 namespace ferret::testing {
 

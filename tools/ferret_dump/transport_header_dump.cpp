@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "app/character_classes.h"
+#include "app/base/character_classes.h"
 #include "session/transport_header.h"
 #include "tools/ferret_dump/text_rendering.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "app/base/error_box.h"
+#include "app/base/settings.h"
 #include "session/progress.h"
 #include "session/retrieval_operation.h"
 #include "session/search_operation.h"

@@ -6,7 +6,7 @@
 // handles it or declines. Broadcasts (cmRefreshSources, cmUpdateTitle) go to
 // every window that is a CommandTarget.
 
-#include "app/commands.h"
+#include "app/ui/commands.h"
 
 namespace ferret {
 

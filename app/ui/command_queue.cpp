@@ -1,4 +1,4 @@
-#include "app/command_queue.h"
+#include "app/ui/command_queue.h"
 
 #include <utility>
 

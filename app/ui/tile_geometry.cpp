@@ -1,4 +1,4 @@
-#include "app/tile_geometry.h"
+#include "app/ui/tile_geometry.h"
 
 #include <cstdlib>
 

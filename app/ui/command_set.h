@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/commands.h"
+#include "app/ui/commands.h"
 
 namespace ferret {
 

@@ -1,4 +1,4 @@
-#include "app/text_file_reader.h"
+#include "app/base/text_file_reader.h"
 
 #include <sys/stat.h>
 

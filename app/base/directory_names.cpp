@@ -1,4 +1,4 @@
-#include "app/directory_names.h"
+#include "app/base/directory_names.h"
 
 #include <dirent.h>
 

@@ -1,9 +1,9 @@
-#include "app/window_commands.h"
+#include "app/ui/window_commands.h"
 
 #include <algorithm>
 
-#include "app/command_target.h"
-#include "app/tile_geometry.h"
+#include "app/ui/command_target.h"
+#include "app/ui/tile_geometry.h"
 
 namespace ferret {
 namespace {

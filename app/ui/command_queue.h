@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/commands.h"
+#include "app/ui/commands.h"
 
 namespace ferret {
 

@@ -11,7 +11,7 @@
 
 #include <final/final.h>
 
-#include "app/commands.h"
+#include "app/ui/commands.h"
 
 namespace ferret {
 

@@ -1,4 +1,4 @@
-#include "app/modal_dialog.h"
+#include "app/ui/modal_dialog.h"
 
 namespace ferret {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/error_box.h"
+#include "app/base/error_box.h"
 
 #include <cstdio>
 #include <utility>

@@ -5,7 +5,7 @@
 // framework base. The help shown for F1 is that of the focused widget, or of
 // the nearest enclosing widget whose context is not 0.
 
-#include "app/help_contexts.h"
+#include "app/ui/help_contexts.h"
 
 namespace ferret {
 

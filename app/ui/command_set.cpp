@@ -1,4 +1,4 @@
-#include "app/command_set.h"
+#include "app/ui/command_set.h"
 
 namespace ferret {
 

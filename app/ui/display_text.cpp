@@ -1,4 +1,4 @@
-#include "app/display_text.h"
+#include "app/ui/display_text.h"
 
 #include <cstdint>
 

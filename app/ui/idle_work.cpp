@@ -1,4 +1,4 @@
-#include "app/idle_work.h"
+#include "app/ui/idle_work.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/history_list.h"
+#include "app/ui/history_list.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "app/base/settings.h"
 
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 
 namespace ferret {
 

@@ -1,10 +1,10 @@
-#include "app/checked_memory.h"
+#include "app/base/checked_memory.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "app/error_box.h"
+#include "app/base/error_box.h"
 
 namespace ferret {
 
