@@ -7,6 +7,7 @@
 #include "app/base/error_box.h"
 #include "app/ui/help_contexts.h"
 #include "app/ui/history_list.h"
+#include "app/ui/signal_names.h"
 
 namespace ferret {
 
@@ -35,11 +36,11 @@ TChDirDialog::TChDirDialog(finalcut::FWidget* parent) : TModalDialog(parent), He
   directoryInput_.setLabelOrientation(finalcut::FLineEdit::LabelOrientation::Above);
   for (const std::string& directory : historyItems(kChangeDirHistory))
     directoryInput_.insert(screenText(directory));
-  directoryList_.addCallback("clicked", this, &TChDirDialog::cb_enterEntry);
+  directoryList_.addCallback(signal::kClicked, this, &TChDirDialog::cb_enterEntry);
   okButton_.setText("&OK");
-  okButton_.addCallback("clicked", this, &TChDirDialog::cb_ok);
+  okButton_.addCallback(signal::kClicked, this, &TChDirDialog::cb_ok);
   cancelButton_.setText("Cancel");
-  cancelButton_.addCallback("clicked", [this] { endModal(cmCancel); });
+  cancelButton_.addCallback(signal::kClicked, [this] { endModal(cmCancel); });
   showDirectory(currentDirectory());
   directoryList_.setFocus();  // moving through the tree is the common use; Tab reaches the input line
 }

@@ -4,6 +4,7 @@
 #include "app/ui/command_set.h"
 #include "app/ui/display_text.h"
 #include "app/menu_table.h"
+#include "app/ui/signal_names.h"
 
 namespace ferret {
 namespace {
@@ -32,7 +33,7 @@ void TClientMenuBar::buildMenus() {
         continue;
       }
       const Command command = itemEntry.command;
-      item->addCallback("clicked", [command] { postCommand(command); });
+      item->addCallback(signal::kClicked, [command] { postCommand(command); });
       items_.push_back({item, command, itemEntry.helpContext});
     }
   }

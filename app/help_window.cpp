@@ -1,4 +1,5 @@
 #include "app/help_window.h"
+#include "app/ui/signal_names.h"
 
 #include <algorithm>
 
@@ -177,7 +178,7 @@ THelpWindow::THelpWindow(finalcut::FWidget* parent, const HelpFile* file, HelpCo
   viewer_.scrolled = [this] { syncScrollbar(); };
   scrollbar_.setMinimum(0);
   scrollbar_.ignorePadding();  // it lies on the window's right border
-  scrollbar_.addCallback("change-value", this, &THelpWindow::cb_scrollbarChanged);
+  scrollbar_.addCallback(signal::kChangeValue, this, &THelpWindow::cb_scrollbarChanged);
   initLayout();
   viewer_.showTopic(file, context);
   viewer_.setFocus();
