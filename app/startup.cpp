@@ -11,6 +11,7 @@
 #include "app/base/settings.h"
 #include "sources/source_catalogue.h"
 #include "sources/type_table.h"
+#include "transport/transport_capacity.h"
 
 namespace ferret {
 namespace {

@@ -42,6 +42,7 @@
 #include "session/session_state.h"
 #include "tests/support/loopback_socket.h"
 #include "tests/support/temp_directory.h"
+#include "transport/transport_capacity.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include "server/message_framer.h"
 
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 
 #include <algorithm>
 

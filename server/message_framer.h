@@ -1,6 +1,6 @@
 #pragma once
 // Framing of the server's messages: every message, in both directions, is
-// a 25-byte transport header (session/transport_header.h) and a body.
+// a 25-byte transport header (transport/transport_header.h) and a body.
 //
 // A received header must begin with its 10-character length field: blanks,
 // then at least one digit, then nothing but digits. The server does not hunt

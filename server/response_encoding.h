@@ -24,7 +24,7 @@
 
 #include "protocol/initialize_units.h"
 #include "protocol/search_units.h"
-#include "session/message_framing.h"
+#include "transport/transport_capacity.h"
 
 namespace ferret {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 
 namespace ferret {
 namespace {

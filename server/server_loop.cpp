@@ -11,7 +11,7 @@
 #include "server/message_framer.h"
 #include "server/request_log.h"
 #include "server/response_shaping.h"
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 
 namespace ferret {
 namespace {

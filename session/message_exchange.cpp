@@ -10,7 +10,7 @@
 #include "session/progress.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 
 namespace ferret {
 namespace {

@@ -16,20 +16,12 @@
 #include <cstdint>
 
 #include "app/base/settings.h"
-#include "session/transport_header.h"
+#include "transport/transport_capacity.h"
 
 namespace ferret {
 
 /// Size of one block of the receive loop (and of one progress step).
 inline constexpr std::int32_t kReceiveBlockSize = 512;
-/// Room for a request body behind the header: the encoders' starting SpaceLeft.
-inline constexpr std::int32_t kRequestBodyCapacity =
-    static_cast<std::int32_t>(kRequestBufferSize) - kTransportHeaderSize;
-/// Room for a response body behind the header.
-inline constexpr std::int32_t kResponseBodyCapacity =
-    static_cast<std::int32_t>(kResponseBufferSize) - kTransportHeaderSize;
-/// The byte that starts every header: the first of ten length digits.
-inline constexpr std::uint8_t kHeaderStartByte = '0';
 
 /// Where a request body is encoded: behind the header in requestBuffer.
 inline std::uint8_t* requestBody() {

@@ -9,7 +9,8 @@
 //
 // The buffers are allocated once at start-up and never freed: every outgoing
 // message is built in requestBuffer, every incoming one received into
-// responseBuffer; in both the 25-byte transport header comes first.
+// responseBuffer; in both the 25-byte transport header comes first. Their
+// sizes are the message capacities of transport/transport_capacity.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,6 @@ namespace ferret {
 inline constexpr std::size_t kDirectorySettingCapacity = 100;
 /// Room of a path setting: 255 characters and the terminator.
 inline constexpr std::size_t kPathSettingCapacity = 256;
-
-inline constexpr std::size_t kRequestBufferSize = 3000;
-inline constexpr std::size_t kResponseBufferSize = 30000;
 
 extern char commonSourceDir[kDirectorySettingCapacity];
 extern char localSourceDir[kDirectorySettingCapacity];

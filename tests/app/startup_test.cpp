@@ -12,6 +12,7 @@
 #include "sources/source_file.h"
 #include "sources/type_table.h"
 #include "tests/support/temp_directory.h"
+#include "transport/transport_capacity.h"
 
 namespace ferret {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < static_cast<std::size_t>(ferret::kTransportHeaderSize))

@@ -11,7 +11,7 @@
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
-#include "session/message_framing.h"
+#include "transport/transport_capacity.h"
 
 namespace ferret::testing {
 

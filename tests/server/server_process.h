@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "server/message_framer.h"
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 #include "tests/server/protocol_messages.h"
 
 namespace ferret::testing {

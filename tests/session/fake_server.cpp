@@ -9,7 +9,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 #include "tests/support/loopback_socket.h"
 
 namespace ferret::testing {

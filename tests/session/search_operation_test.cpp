@@ -8,7 +8,7 @@
 #include "app/base/checked_memory.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
 

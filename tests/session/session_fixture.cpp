@@ -8,6 +8,7 @@
 #include "session/session_connection.h"
 #include "session/session_state.h"
 #include "tests/session/wais_messages.h"
+#include "transport/transport_capacity.h"
 
 namespace ferret::testing {
 

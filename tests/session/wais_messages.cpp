@@ -6,7 +6,7 @@
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/result_records.h"
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 #include "tests/session/fake_server.h"
 
 namespace ferret::testing {

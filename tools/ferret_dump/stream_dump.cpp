@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 #include "tools/ferret_dump/dissection.h"
 #include "tools/ferret_dump/transport_header_dump.h"
 #include "tools/ferret_dump/unit_dump.h"

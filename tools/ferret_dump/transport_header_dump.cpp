@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/base/character_classes.h"
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 #include "tools/ferret_dump/text_rendering.h"
 
 namespace ferret::dump {

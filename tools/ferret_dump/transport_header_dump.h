@@ -1,6 +1,6 @@
 #pragma once
 // The 25-byte transport header in front of every message
-// (session/transport_header.h), shown field by field.
+// (transport/transport_header.h), shown field by field.
 
 #include <cstddef>
 

@@ -8,6 +8,7 @@
 #include "app/base/settings.h"
 #include "tools/ferret_query/query_command.h"
 #include "tools/ferret_query/query_options.h"
+#include "transport/transport_capacity.h"
 
 int main(int argc, char** argv) {
   using namespace ferret;

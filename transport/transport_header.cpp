@@ -1,4 +1,4 @@
-#include "session/transport_header.h"
+#include "transport/transport_header.h"
 
 #include <cstdio>
 #include <cstring>

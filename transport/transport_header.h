@@ -28,6 +28,9 @@ inline constexpr int kTransportLengthDigits = 10;
 /// Width of the server name field.
 inline constexpr int kTransportServerNameSize = 10;
 
+/// The byte that starts every header: the first of ten length digits.
+inline constexpr std::uint8_t kHeaderStartByte = '0';
+
 inline constexpr char kClientMessageType = 'z';
 inline constexpr char kClientHeaderVersion = '2';
 inline constexpr const char* kClientServerName = "wais      ";
