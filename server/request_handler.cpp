@@ -1,8 +1,8 @@
 #include "server/request_handler.h"
 
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "protocol/search_units.h"
-#include "server/owned_records.h"
 #include "server/retrieval_responder.h"
 #include "server/search_responder.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
-#include "server/owned_records.h"
 
 namespace ferret {
 namespace {

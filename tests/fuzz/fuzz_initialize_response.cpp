@@ -6,17 +6,16 @@
 #include <cstdlib>
 
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ferret;
   InitializeResponse* response = nullptr;
   const std::uint8_t* end = decodeInitializeResponse(response, data, data + size);
+  const OwnedInitializeResponse owner(response);
   if ((end == nullptr) != (response == nullptr))
     std::abort();
   if (end != nullptr && (end < data || end > data + size || response->userInformation == nullptr))
     std::abort();
-  if (response != nullptr)
-    releaseInitResponseInfo(response->userInformation);
-  releaseInitializeResponse(response);
   return 0;
 }

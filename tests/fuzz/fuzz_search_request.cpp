@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "protocol/owned_units.h"
 #include "protocol/search_units.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ferret;
   SearchRequest* request = nullptr;
   const std::uint8_t* end = decodeSearchRequest(request, data, data + size);
+  const OwnedSearchRequest owner(request);
   if ((end == nullptr) != (request == nullptr))
     std::abort();
   if (end != nullptr && (end < data || end > data + size))
     std::abort();
-  releaseSearchRequestTrailer(request);
-  releaseSearchRequest(request);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "protocol/owned_units.h"
 #include "protocol/search_units.h"
 
 namespace {
@@ -16,12 +17,6 @@ using namespace ferret;
 
 // Room for anything decoded from an input of libFuzzer's maximum length.
 constexpr std::size_t kReencodeRoom = 1 << 17;
-
-void releaseWithTrailer(SearchResponse* response) {
-  if (response != nullptr)
-    releaseSearchResponseInfo(response->userInformation);
-  releaseSearchResponse(response);
-}
 
 bool sameShape(const SearchResponseInfo* a, const SearchResponseInfo* b) {
   return listLength(a->headers) == listLength(b->headers) && listLength(a->texts) == listLength(b->texts) &&
@@ -38,13 +33,14 @@ void checkReencodes(const SearchResponse* response) {
   if (end == nullptr)
     std::abort();
   SearchResponse* again = nullptr;
-  if (decodeSearchResponse(again, buffer.data(), end) != end)
+  const std::uint8_t* againEnd = decodeSearchResponse(again, buffer.data(), end);
+  const OwnedSearchResponse owner(again);
+  if (againEnd != end)
     std::abort();
   if (again->numberOfRecordsReturned != response->numberOfRecordsReturned ||
       again->resultSetStatus != response->resultSetStatus ||
       !sameShape(again->userInformation, response->userInformation))
     std::abort();
-  releaseWithTrailer(again);
 }
 
 }  // namespace
@@ -52,6 +48,7 @@ void checkReencodes(const SearchResponse* response) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SearchResponse* response = nullptr;
   const std::uint8_t* end = decodeSearchResponse(response, data, data + size);
+  const OwnedSearchResponse owner(response);
   if ((end == nullptr) != (response == nullptr))
     std::abort();
   if (end != nullptr) {
@@ -59,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     checkReencodes(response);
   }
-  releaseWithTrailer(response);
   return 0;
 }

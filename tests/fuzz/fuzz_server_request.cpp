@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "protocol/search_units.h"
 #include "server/database.h"
 #include "server/request_handler.h"
@@ -55,17 +56,17 @@ void checkDecodes(const ResponseBody& body, std::uint8_t pduType) {
   const std::uint8_t* end = begin + body.size();
   if (pduType == kInitializeRequestPdu && body.size() > 2 && body[2] == kInitializeResponsePdu) {
     InitializeResponse* response = nullptr;
-    if (decodeInitializeResponse(response, begin, end) != end)
+    const std::uint8_t* stop = decodeInitializeResponse(response, begin, end);
+    const OwnedInitializeResponse owner(response);
+    if (stop != end)
       std::abort();
-    releaseInitResponseInfo(response->userInformation);
-    releaseInitializeResponse(response);
     return;
   }
   SearchResponse* response = nullptr;
-  if (decodeSearchResponse(response, begin, end) != end)
+  const std::uint8_t* stop = decodeSearchResponse(response, begin, end);
+  const OwnedSearchResponse owner(response);
+  if (stop != end)
     std::abort();
-  releaseSearchResponseInfo(response->userInformation);
-  releaseSearchResponse(response);
 }
 
 }  // namespace

@@ -1,43 +1,21 @@
 #include "tools/ferret_dump/unit_verdict.h"
 
-
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "protocol/search_units.h"
 
 namespace ferret::dump {
 
 namespace {
 
-const std::uint8_t* decodeInitializeRequestUnit(const std::uint8_t* body, const std::uint8_t* end) {
-  InitializeRequest* request = nullptr;
-  const std::uint8_t* stop = decodeInitializeRequest(request, body, end);
-  releaseInitializeRequest(request);
-  return stop;
-}
-
-const std::uint8_t* decodeInitializeResponseUnit(const std::uint8_t* body, const std::uint8_t* end) {
-  InitializeResponse* response = nullptr;
-  const std::uint8_t* stop = decodeInitializeResponse(response, body, end);
-  if (response != nullptr)
-    releaseInitResponseInfo(response->userInformation);
-  releaseInitializeResponse(response);
-  return stop;
-}
-
-const std::uint8_t* decodeSearchRequestUnit(const std::uint8_t* body, const std::uint8_t* end) {
-  SearchRequest* request = nullptr;
-  const std::uint8_t* stop = decodeSearchRequest(request, body, end);
-  releaseSearchRequestTrailer(request);
-  releaseSearchRequest(request);
-  return stop;
-}
-
-const std::uint8_t* decodeSearchResponseUnit(const std::uint8_t* body, const std::uint8_t* end) {
-  SearchResponse* response = nullptr;
-  const std::uint8_t* stop = decodeSearchResponse(response, body, end);
-  if (response != nullptr)
-    releaseSearchResponseInfo(response->userInformation);
-  releaseSearchResponse(response);
+/// Decodes one unit with the codec's decoder and releases what it built;
+/// only where the decoder stopped matters here.
+template <typename Owner, typename Unit>
+const std::uint8_t* decodeAndRelease(const std::uint8_t* (*decode)(Unit*&, const std::uint8_t*, const std::uint8_t*),
+                                     const std::uint8_t* body, const std::uint8_t* end) {
+  Unit* unit = nullptr;
+  const std::uint8_t* stop = decode(unit, body, end);
+  const Owner owner(unit);
   return stop;
 }
 
@@ -45,10 +23,10 @@ const std::uint8_t* decodeSearchResponseUnit(const std::uint8_t* body, const std
 
 const std::uint8_t* decodeWithCodec(std::int32_t pduType, const std::uint8_t* body, const std::uint8_t* end) {
   switch (pduType) {
-    case kInitializeRequestPdu: return decodeInitializeRequestUnit(body, end);
-    case kInitializeResponsePdu: return decodeInitializeResponseUnit(body, end);
-    case kSearchRequestPdu: return decodeSearchRequestUnit(body, end);
-    case kSearchResponsePdu: return decodeSearchResponseUnit(body, end);
+    case kInitializeRequestPdu: return decodeAndRelease<OwnedInitializeRequest>(decodeInitializeRequest, body, end);
+    case kInitializeResponsePdu: return decodeAndRelease<OwnedInitializeResponse>(decodeInitializeResponse, body, end);
+    case kSearchRequestPdu: return decodeAndRelease<OwnedSearchRequest>(decodeSearchRequest, body, end);
+    case kSearchResponsePdu: return decodeAndRelease<OwnedSearchResponse>(decodeSearchResponse, body, end);
     default: return nullptr;
   }
 }
