@@ -15,6 +15,7 @@
 
 #include "app/base/checked_memory.h"
 #include "bench/run_times_reporter.h"
+#include "protocol/owned_units.h"
 #include "protocol/search_units.h"
 
 namespace ferret {
@@ -146,13 +147,12 @@ void decodeResponseBench(benchmark::State& state, const Bytes* message) {
   for (auto _ : state) {
     SearchResponse* response = nullptr;
     const std::uint8_t* stop = decodeSearchResponse(response, begin, end);
+    const OwnedSearchResponse owner(response);
     benchmark::DoNotOptimize(stop);
     if (stop != end) {
       state.SkipWithError("the response did not decode");
       break;
     }
-    releaseSearchResponseInfo(response->userInformation);
-    releaseSearchResponse(response);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message->size()));
   state.counters["message_bytes"] = static_cast<double>(message->size());

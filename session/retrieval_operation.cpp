@@ -8,6 +8,7 @@
 #include "app/base/checked_memory.h"
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
+#include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
 #include "session/document_chunks.h"
@@ -48,17 +49,14 @@ std::FILE* createSpoolFile(std::int16_t textFlag, const char* headline) {
 
 // Decodes the chunk's answer and appends its text; -1 when it brought none.
 int storeChunk(std::FILE* file, const char* type) {
-  SearchResponse* response = receivedSearchResponse();
-  int result = 0;
+  const OwnedSearchResponse response(receivedSearchResponse());
   if (response == nullptr || response->userInformation == nullptr || response->userInformation->texts == nullptr ||
       response->userInformation->texts[0] == nullptr) {
     showErrorBox(kNoTextReturnedMessage);
-    result = -1;
-  } else {
-    writeDocumentText(response->userInformation->texts[0], file, type);
+    return -1;
   }
-  releaseSearchResult(response);
-  return result;
+  writeDocumentText(response->userInformation->texts[0], file, type);
+  return 0;
 }
 
 }  // namespace
@@ -73,13 +71,12 @@ std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLef
   std::uint8_t referenceByte = kRetrievalReferenceId;
   const AnyBuffer referenceId{1, &referenceByte};
   const char* databases[] = {database, nullptr};
-  SearchRequest* request = buildSearchRequest(kSmallSetUpperBound, kLargeSetLowerBound, kMediumSetPresentNumber,
-                                              kReplaceIndicator, kRetrievalResultSetName, databases,
-                                              kRetrievalQueryType, kElementSetNames, &referenceId, query);
-  std::uint8_t* end = encodeSearchRequest(request, position, spaceLeft);
-  releaseAny(query);
-  releaseSearchRequest(request);
-  return end;
+  // The request owns the query from here on: a retrieval's trailer is its query.
+  const OwnedSearchRequest request(buildSearchRequest(kSmallSetUpperBound, kLargeSetLowerBound,
+                                                      kMediumSetPresentNumber, kReplaceIndicator,
+                                                      kRetrievalResultSetName, databases, kRetrievalQueryType,
+                                                      kElementSetNames, &referenceId, query));
+  return encodeSearchRequest(request.get(), position, spaceLeft);
 }
 
 void writeDocumentText(const DocumentText* text, std::FILE* file, const char* type) {

@@ -2,6 +2,7 @@
 
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
+#include "protocol/owned_units.h"
 #include "protocol/result_records.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"
@@ -62,10 +63,7 @@ SearchResponse* receivedSearchResponse() {
 }
 
 void releaseSearchResult(SearchResponse* response) {
-  if (response == nullptr)
-    return;
-  releaseSearchResponseInfo(response->userInformation);
-  releaseSearchResponse(response);
+  SearchResponseRelease{}(response);
 }
 
 }  // namespace ferret

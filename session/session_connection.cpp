@@ -4,6 +4,7 @@
 
 #include "app/base/settings.h"
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"
 #include "session/session_state.h"
@@ -54,14 +55,12 @@ std::int32_t initializeSession() {
   const std::int32_t length = sendAndReceive(bodyLength, kClientMaximumRecordSize, 1);
   if (length <= 0)
     return -1;
-  InitializeResponse* response = nullptr;
-  if (decodeInitializeResponse(response, responseBody(), responseBody() + length) == nullptr ||
-      response == nullptr)
+  InitializeResponse* decoded = nullptr;
+  const std::uint8_t* end = decodeInitializeResponse(decoded, responseBody(), responseBody() + length);
+  const OwnedInitializeResponse response(decoded);
+  if (end == nullptr || response == nullptr)
     return -1;
-  const std::int32_t size = response->result ? response->maximumRecordSize : -1;
-  releaseInitResponseInfo(response->userInformation);
-  releaseInitializeResponse(response);
-  return size;
+  return response->result ? response->maximumRecordSize : -1;
 }
 
 int openConnection() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
 #include "tests/protocol/result_record_fixtures.h"
@@ -131,29 +132,11 @@ void expectSame(const SearchResponse* actual, const SearchResponse* expected) {
 
 // --- releasing a unit with its trailer --------------------------------------
 
-void releaseWithTrailer(InitializeRequest* request) {
-  releaseInitializeRequest(request);
-}
-
-void releaseWithTrailer(InitializeResponse* response) {
-  if (response != nullptr)
-    releaseInitResponseInfo(response->userInformation);
-  releaseInitializeResponse(response);
-}
-
-void releaseWithTrailer(SearchRequest* request) {
-  if (request != nullptr && isRetrieval(request))
-    releaseAny(static_cast<AnyBuffer*>(request->userInformation));
-  else if (request != nullptr)
-    releaseSearchInfo(static_cast<SearchInfo*>(request->userInformation));
-  releaseSearchRequest(request);
-}
-
-void releaseWithTrailer(SearchResponse* response) {
-  if (response != nullptr)
-    releaseSearchResponseInfo(response->userInformation);
-  releaseSearchResponse(response);
-}
+// The codec's owners do it; leak detection checks that each frees the trailer.
+void releaseWithTrailer(InitializeRequest* request) { InitializeRequestRelease{}(request); }
+void releaseWithTrailer(InitializeResponse* response) { InitializeResponseRelease{}(response); }
+void releaseWithTrailer(SearchRequest* request) { SearchRequestRelease{}(request); }
+void releaseWithTrailer(SearchResponse* response) { SearchResponseRelease{}(response); }
 
 /// wire with its 2-byte unit length replaced.
 Bytes withUnitLength(Bytes wire, std::size_t length) {

@@ -9,6 +9,7 @@
 
 #include "app/base/checked_memory.h"
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
 #include "transport/transport_capacity.h"
@@ -72,22 +73,8 @@ inline Bytes retrievalRequestBytes(const std::string& database, const std::strin
   return bytes;
 }
 
-struct SearchResponseRelease {
-  void operator()(SearchResponse* response) const {
-    if (response != nullptr)
-      releaseSearchResponseInfo(response->userInformation);
-    releaseSearchResponse(response);
-  }
-};
-struct InitializeResponseRelease {
-  void operator()(InitializeResponse* response) const {
-    if (response != nullptr)
-      releaseInitResponseInfo(response->userInformation);
-    releaseInitializeResponse(response);
-  }
-};
-using DecodedSearchResponse = std::unique_ptr<SearchResponse, SearchResponseRelease>;
-using DecodedInitializeResponse = std::unique_ptr<InitializeResponse, InitializeResponseRelease>;
+using DecodedSearchResponse = OwnedSearchResponse;
+using DecodedInitializeResponse = OwnedInitializeResponse;
 
 inline DecodedSearchResponse decodeSearch(const Bytes& body) {
   SearchResponse* response = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/base/checked_memory.h"
 #include "protocol/initialize_units.h"
+#include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/result_records.h"
 #include "transport/transport_header.h"
@@ -102,8 +103,7 @@ SearchRequest* decodeRequest(const std::string& message) {
 }
 
 void releaseDecodedRequest(SearchRequest* request) {
-  releaseSearchRequestTrailer(request);
-  releaseSearchRequest(request);
+  SearchRequestRelease{}(request);
 }
 
 ChunkRange requestedRange(const std::string& message) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "protocol/basic_encoding.h"
+#include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/wais_tags.h"
 #include "tools/ferret_dump/document_reference_dump.h"
@@ -57,12 +58,8 @@ void printTerm(Dissection& dissection, const std::uint8_t* at, const QueryTerm& 
   }
 }
 
-struct ReleaseReferences {
-  void operator()(DocumentReference** references) const { releaseDocumentReferences(references); }
-};
-
 void printNamedDocuments(DumpPrinter& printer, QueryTerm* const* terms) {
-  const std::unique_ptr<DocumentReference*, ReleaseReferences> references(
+  const OwnedDocumentReferences references(
       terms == nullptr ? nullptr : documentReferencesFromTerms(terms));
   if (references == nullptr || references.get()[0] == nullptr) {
     printer.field(kNoOffset, "named documents", "none (the terms name no document)");

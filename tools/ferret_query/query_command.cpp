@@ -9,6 +9,7 @@
 
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
+#include "protocol/owned_units.h"
 #include "session/progress.h"
 #include "session/retrieval_operation.h"
 #include "session/search_operation.h"
@@ -95,7 +96,7 @@ void searchOne(const SourceDescription& source, const QueryOptions& options, con
                     "): " + sessionConnection().errorText());
     return;
   }
-  SearchResponse* response = searchSource(options.maxDocuments, 0, nullptr);
+  const OwnedSearchResponse response(searchSource(options.maxDocuments, 0, nullptr));
   if (response == nullptr) {
     reporter.report(source.name + ": the search failed");
     return;
@@ -103,7 +104,6 @@ void searchOne(const SourceDescription& source, const QueryOptions& options, con
   for (const std::string& text : results.merge(*response, source.name, sessionTarget.server, sessionTarget.port,
                                                sessionTarget.database, flag))
     reporter.report(source.name + ": server diagnostic: " + text);
-  releaseSearchResult(response);
 }
 
 void printResults(const MergedResults& results, std::FILE* out) {
