@@ -7,6 +7,7 @@
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
 #include "session/message_framing.h"
+#include "session/network_wait_limit.h"
 #include "session/progress.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
@@ -25,8 +26,12 @@ std::int32_t waitFailed(const TcpConnection& connection) {
   return kExchangeFailed;
 }
 
+// A server that sends bytes without end before a header would keep the
+// exchange going for ever: after kStrayByteLimit dropped bytes it fails.
 bool skipToHeaderStart(TcpConnection& connection) {
-  for (;;) {
+  for (std::size_t dropped = 0;; ++dropped) {
+    if (dropped > kStrayByteLimit)
+      return connection.failExchange(kNoHeaderText);
     if (!connection.waitInput())
       return false;
     if (connection.readByte() == kHeaderStartByte) {
@@ -35,6 +40,20 @@ bool skipToHeaderStart(TcpConnection& connection) {
     }
   }
 }
+
+// Bounds every wait of one exchange by the exchange limit.
+class ExchangeBound {
+ public:
+  explicit ExchangeBound(TcpConnection& connection) : connection_(connection) {
+    connection_.beginExchange(exchangeTimeLimit());
+  }
+  ~ExchangeBound() { connection_.endExchange(); }
+  ExchangeBound(const ExchangeBound&) = delete;
+  ExchangeBound& operator=(const ExchangeBound&) = delete;
+
+ private:
+  TcpConnection& connection_;
+};
 
 bool readExactly(TcpConnection& connection, std::uint8_t* destination, std::size_t size) {
   std::size_t got = 0;
@@ -94,6 +113,7 @@ std::int32_t sendAndReceive(std::int32_t bodyLength, std::int32_t maximum, std::
   TcpConnection& connection = sessionConnection();
   if (connection.status() == kConnectionFailed)
     return kExchangeFailed;
+  const ExchangeBound bound(connection);
   const std::size_t messageSize = static_cast<std::size_t>(kTransportHeaderSize + bodyLength);
   if (connection.write(requestBuffer, messageSize) < messageSize)
     return kExchangeFailed;

@@ -3,10 +3,12 @@
 // responseBuffer over the session's connection, with one reconnection.
 //
 // A response is read as: bytes up to the first '0' dropped (the tail of an
-// earlier message); the 25-byte transport header; then the body in blocks of
+// earlier message; at most kStrayByteLimit, message_framing.h); the 25-byte transport header; then the body in blocks of
 // 512 bytes, each block preceded by a progress step while progressActive is
 // set. Reads never go past the announced length, so nothing of a following
-// message is consumed and nothing is written past the buffer.
+// message is consumed and nothing is written past the buffer. All waits of one
+// sendAndReceive end within exchangeTimeLimit() (network_wait_limit.h); too
+// many stray bytes or the exchange limit fail it as a time-out does.
 
 #include <cstdint>
 

@@ -8,17 +8,24 @@
 //                                 body of at most 30000 - 25 bytes
 //
 // A response is found on the byte stream by its first length digit, '0';
-// bytes before it are dropped. Its body is read in blocks of 512 bytes; a
+// bytes before it are dropped, at most kStrayByteLimit of them (more fail the
+// exchange). Its body is read in blocks of 512 bytes; a
 // length of 0, or above the accepted maximum or the room after the header,
 // fails the exchange.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "app/base/settings.h"
 #include "transport/transport_capacity.h"
 
 namespace ferret {
+
+/// Most bytes dropped before a response header; one more fails the exchange.
+inline constexpr std::size_t kStrayByteLimit = 64 * 1024;
+/// The failure's description when no header came within kStrayByteLimit bytes.
+inline constexpr const char* kNoHeaderText = "No message header within 65536 bytes";
 
 /// Size of one block of the receive loop (and of one progress step).
 inline constexpr std::int32_t kReceiveBlockSize = 512;

@@ -7,6 +7,7 @@ namespace ferret {
 namespace {
 
 std::chrono::milliseconds currentLimit = kDefaultNetworkWaitLimit;
+std::chrono::milliseconds currentExchangeLimit = kDefaultExchangeTimeLimit;
 
 }  // namespace
 
@@ -16,6 +17,14 @@ std::chrono::milliseconds networkWaitLimit() {
 
 std::chrono::milliseconds setNetworkWaitLimit(std::chrono::milliseconds limit) {
   return std::exchange(currentLimit, std::max(limit, std::chrono::milliseconds{1}));
+}
+
+std::chrono::milliseconds exchangeTimeLimit() {
+  return currentExchangeLimit;
+}
+
+std::chrono::milliseconds setExchangeTimeLimit(std::chrono::milliseconds limit) {
+  return std::exchange(currentExchangeLimit, std::max(limit, std::chrono::milliseconds{1}));
 }
 
 }  // namespace ferret

@@ -3,7 +3,10 @@
 //
 // Resolving a name, establishing a connection, waiting for received data and
 // waiting for room to send each end within this limit; no call of the session
-// blocks longer. Tests shorten it to exercise the time-outs quickly.
+// blocks longer. One exchange (a request sent and its response received) ends
+// within the exchange limit in all, however its waits add up, so a server that
+// trickles bytes cannot hold the program for long. Tests shorten both limits
+// to exercise the time-outs quickly.
 
 #include <chrono>
 
@@ -17,5 +20,14 @@ std::chrono::milliseconds networkWaitLimit();
 
 /// Replaces the limit (values below 1 ms count as 1 ms) and returns the previous one.
 std::chrono::milliseconds setNetworkWaitLimit(std::chrono::milliseconds limit);
+
+/// The limit of one whole exchange the program runs with: 120 seconds.
+inline constexpr std::chrono::milliseconds kDefaultExchangeTimeLimit{120'000};
+
+/// The exchange limit in force.
+std::chrono::milliseconds exchangeTimeLimit();
+
+/// Replaces the exchange limit (values below 1 ms count as 1 ms) and returns the previous one.
+std::chrono::milliseconds setExchangeTimeLimit(std::chrono::milliseconds limit);
 
 }  // namespace ferret

@@ -12,6 +12,8 @@ class Deadline {
   /// Milliseconds left, rounded up; 0 once the deadline has passed.
   int remainingMilliseconds() const;
   bool passed() const { return remainingMilliseconds() == 0; }
+  /// Whichever of this and other comes first.
+  Deadline earlierOf(const Deadline& other) const { return end_ <= other.end_ ? *this : other; }
 
  private:
   std::chrono::steady_clock::time_point end_;

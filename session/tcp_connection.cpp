@@ -107,8 +107,17 @@ bool TcpConnection::connect(const char* host, long port) {
   return fail(error);
 }
 
+void TcpConnection::beginExchange(std::chrono::milliseconds limit) {
+  exchangeDeadline_.emplace(limit);
+}
+
+Deadline TcpConnection::waitDeadline() const {
+  const Deadline perWait(networkWaitLimit());
+  return exchangeDeadline_ ? perWait.earlierOf(*exchangeDeadline_) : perWait;
+}
+
 bool TcpConnection::fillInput() {
-  const Deadline deadline(networkWaitLimit());
+  const Deadline deadline = waitDeadline();
   for (;;) {
     const ssize_t n = ::recv(descriptor_, input_.data(), input_.size(), 0);
     if (n > 0) {
@@ -169,7 +178,7 @@ std::size_t TcpConnection::write(const std::uint8_t* bytes, std::size_t size) {
     errorText_ = "Connection closed by the server";
     return 0;
   }
-  const Deadline deadline(networkWaitLimit());
+  const Deadline deadline = waitDeadline();
   std::size_t sent = 0;
   while (sent < size) {
     const ssize_t n = ::send(descriptor_, bytes + sent, size - sent, MSG_NOSIGNAL);

@@ -16,9 +16,13 @@
 //      errorText() describes it.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "session/socket_wait.h"
 
 namespace ferret {
 
@@ -67,6 +71,15 @@ class TcpConnection {
   /// (0 when none is ready). Never waits.
   std::size_t read(std::uint8_t* destination, std::size_t size);
 
+  /// Until endExchange(), every wait also ends once limit has passed from now,
+  /// as a time-out does ("Connection timed out").
+  void beginExchange(std::chrono::milliseconds limit);
+  void endExchange() { exchangeDeadline_.reset(); }
+
+  /// Ends the current exchange as a failed wait does: status -1 with reason
+  /// as the error text. Always false.
+  bool failExchange(const std::string& reason) { return fail(reason); }
+
   std::int16_t status() const { return status_; }
   const std::string& errorText() const { return errorText_; }
 
@@ -74,6 +87,7 @@ class TcpConnection {
   bool fail(const std::string& text);
   bool peerHasClosed();
   bool fillInput();
+  Deadline waitDeadline() const;
 
   int descriptor_ = -1;
   std::int16_t status_ = kConnectionFailed;
@@ -81,6 +95,7 @@ class TcpConnection {
   bool endOfStream_ = false;
   std::size_t inputBegin_ = 0;
   std::size_t inputEnd_ = 0;
+  std::optional<Deadline> exchangeDeadline_;
   std::array<std::uint8_t, kConnectionInputBufferSize> input_{};
 };
 

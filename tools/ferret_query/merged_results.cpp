@@ -1,22 +1,8 @@
 #include "tools/ferret_query/merged_results.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "session/text_filters.h"
-
 namespace ferret {
-
-std::string resultLine(std::int32_t score, const char* headline) {
-  std::vector<char> copy;
-  if (headline != nullptr)
-    copy.assign(headline, headline + std::char_traits<char>::length(headline));
-  copy.push_back('\0');
-  const std::string cleaned = cleanHeadline(copy.data());
-  char number[16];
-  std::snprintf(number, sizeof number, "%4ld ", static_cast<long>(score));
-  return number + cleaned;
-}
 
 std::string printable(const std::string& text) {
   std::string shown = text;
@@ -36,21 +22,15 @@ std::vector<std::string> MergedResults::merge(const SearchResponse& response, co
                                               const char* server, const char* port, const char* database,
                                               const TextFlagOf& textFlagOf) {
   std::vector<std::string> diagnostics;
-  const SearchResponseInfo* info = response.userInformation;
-  if (info == nullptr)
-    return diagnostics;
-  forEachInList(info->diagnostics, [&](const DiagnosticRecord* d) {
-    if (d->text != nullptr)
-      diagnostics.emplace_back(d->text);
-  });
-  forEachInList(info->headers, [&](const DocumentHeader* h) {
-    const char* type = (h->types != nullptr && h->types[0] != nullptr) ? h->types[0] : kTextDocumentType;
-    const std::string line = resultLine(h->score, h->headline);
-    add(std::unique_ptr<QueryResult>(new QueryResult{
-        ResultEntry(server, port, database, line.c_str(), type, h->documentId, h->documentLength,
-                    textFlagOf(type)),
-        sourceName}));
-  });
+  TEntryCollection entries;
+  appendResponseEntries(entries, response, server, port, database, textFlagOf);
+  for (std::size_t i = 0; i < entries.count(); ++i) {
+    const ResultEntry& entry = entries.at(i);
+    if (isDiagnosticEntry(entry))
+      diagnostics.push_back(entry.headline);
+    else
+      add(std::unique_ptr<QueryResult>(new QueryResult{entry, sourceName}));
+  }
   return diagnostics;
 }
 

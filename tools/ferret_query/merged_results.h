@@ -5,12 +5,12 @@
 // documents stand above an earlier one's with the same score).
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "protocol/search_units.h"
+#include "question/response_entries.h"
 #include "question/result_collections.h"
 #include "question/result_entry.h"
 
@@ -21,9 +21,6 @@ struct QueryResult {
   ResultEntry entry;
   std::string sourceName;
 };
-
-/// The text flag of a document type.
-using TextFlagOf = std::function<std::int16_t(const char* type)>;
 
 /// The merged result list of one run.
 class MergedResults {
@@ -44,9 +41,6 @@ class MergedResults {
   TResultLineCollection lines_;
   std::vector<const QueryResult*> ordered_;
 };
-
-/// The display line of a document: "%4ld %s" with its score and its cleaned headline.
-std::string resultLine(std::int32_t score, const char* headline);
 
 /// text with every byte outside 0x20-0x7E shown as '?', fit for a terminal.
 std::string printable(const std::string& text);

@@ -1,0 +1,121 @@
+#include "question/move_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace ferret {
+namespace {
+
+constexpr std::size_t kCopyBlockSize = 64 * 1024;
+constexpr mode_t kNewFileMode = 0666;
+
+std::string systemReason(int error) {
+  return std::strerror(error);
+}
+
+// An open descriptor closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Copies every byte of in to out; 0 or the errno of the failure.
+int copyBytes(int in, int out) {
+  std::vector<char> block(kCopyBlockSize);
+  for (;;) {
+    const ssize_t n = ::read(in, block.data(), block.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return errno;
+    if (n == 0)
+      return 0;
+    if (!writeAll(out, block.data(), static_cast<std::size_t>(n)))
+      return errno != 0 ? errno : EIO;
+  }
+}
+
+// The mode a copy gets: the old target's permission bits, or 0666 less the umask.
+mode_t copyMode(const std::string& target) {
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0)
+    return old.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return kNewFileMode & ~mask;
+}
+
+std::string temporaryPattern(const std::string& target) {
+  const std::filesystem::path path(target);
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+  return (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+}
+
+}  // namespace
+
+std::string copyFileReplacing(const std::string& from, const std::string& target) {
+  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0)
+    return systemReason(errno);
+  std::string temporary = temporaryPattern(target);
+  Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (out.get() < 0)
+    return systemReason(errno);
+  int error = copyBytes(in.get(), out.get());
+  if (error == 0 && ::fchmod(out.get(), copyMode(target)) != 0)
+    error = errno;
+  if (error == 0 && ::fsync(out.get()) != 0)
+    error = errno;
+  if (error == 0 && ::close(out.release()) != 0)
+    error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return systemReason(error);
+  }
+  ::unlink(from.c_str());
+  return {};
+}
+
+std::string moveFileReplacing(const std::string& from, const std::string& target) {
+  if (::rename(from.c_str(), target.c_str()) == 0)
+    return {};
+  if (errno != EXDEV)
+    return systemReason(errno);
+  return copyFileReplacing(from, target);
+}
+
+}  // namespace ferret

@@ -1,0 +1,103 @@
+#include "question/run_question.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "app/base/character_classes.h"
+#include "session/search_operation.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "sources/source_catalogue.h"
+
+namespace ferret {
+namespace {
+
+// Room for the formats filled with a 1000-character server and a name.
+constexpr std::size_t kMessageRoom = 2 * kSessionTargetCapacity + 64;
+
+template <typename... Texts>
+std::string formatted(const char* format, Texts... texts) {
+  char message[kMessageRoom];
+  std::snprintf(message, sizeof message, format, texts...);
+  return message;
+}
+
+// Leading white space skipped, an optional sign, digits up to the first
+// other character; no digits give 0. The text has at most two characters.
+long decimalValue(std::string_view text) {
+  while (!text.empty() && isWhiteSpace(text.front()))
+    text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  long value = 0;
+  for (; !text.empty() && isDigit(text.front()) && value < std::numeric_limits<int>::max() / 10;
+       text.remove_prefix(1))
+    value = value * 10 + (text.front() - '0');
+  return negative ? -value : value;
+}
+
+void clearShownResults(QuestionData& data, QuestionView& view) {
+  data.clearResults();
+  view.refreshList(QuestionList::kResults);
+  view.showDocumentCount(data.documentCountText());
+}
+
+// Asks one source; false when it is not in the catalogue (the run stops).
+bool askSource(QuestionData& data, QuestionView& view, const std::string& name) {
+  const int index = findSourceByName(name.c_str());
+  if (index < 0)
+    return false;
+  const SourceDescription& source = sourceCatalogue.entry(index);
+  setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+  setMessage(data, view, formatted(kTryingToConnectFormat, sessionTarget.server, name.c_str()));
+  if (openConnection() != 0) {
+    setMessage(data, view, formatted(kErrorConnectingFormat, sessionTarget.server));
+    return true;
+  }
+  setMessage(data, view, formatted(kSearchingDatabaseFormat, sessionTarget.database));
+  FeedbackList feedback(data.relevantEntries);
+  if (SearchResponse* response = searchSource(data.maxDocs, feedback.count(), feedback.references())) {
+    mergeResults(data, *response);
+    releaseSearchResult(response);
+  }
+  return true;
+}
+
+}  // namespace
+
+void mergeResults(QuestionData& data, const SearchResponse& response) {
+  // The sum is kept within the count's range: a server's number is not trusted
+  // to be small.
+  const long sum = static_cast<long>(data.documentCount) + response.numberOfRecordsReturned;
+  data.documentCount = static_cast<std::int16_t>(
+      std::clamp<long>(sum, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+  appendResponseEntries(data.resultEntries, response, sessionTarget.server, sessionTarget.port,
+                        sessionTarget.database, typeTableTextFlag);
+}
+
+void runQuestion(QuestionData& data, QuestionView& view) {
+  clearShownResults(data, view);
+  setQueryText(data.query.c_str());
+  data.maxDocs = static_cast<std::int32_t>(decimalValue(data.maxDocsText));
+  if (data.maxDocs <= 0) {
+    view.showError(kInvalidMaxDocsMessage);
+    return;
+  }
+  if (data.selectedSources.empty())
+    view.showError(kNoSourcesMessage);
+  // A copy: the names must not change under the run, whatever the view does.
+  const std::vector<std::string> names = data.selectedSources.items();
+  for (const std::string& name : names)
+    if (!askSource(data, view, name))
+      break;
+  setMessage(data, view, "");
+  data.rebuildResultLines();
+  view.refreshList(QuestionList::kResults);
+  view.showDocumentCount(data.documentCountText());
+}
+
+}  // namespace ferret
