@@ -17,6 +17,7 @@
 
 #include "app/ui/commands.h"
 #include "app/ui/help_contexts.h"
+#include "app/ui/hotkey_text.h"
 
 namespace ferret {
 
@@ -79,13 +80,6 @@ std::string systemMenuTitle();
 
 /// The title of a menu in the table's form (tildes).
 std::string menuTitle(const MenuEntry& menu);
-
-/// "~F~ile" -> "&File": the toolkit marks the hotkey with '&'. A literal '&'
-/// is doubled so that it is not taken for a hotkey mark.
-std::string hotkeyMarkup(std::string_view tildeText);
-
-/// Number of columns a tilde text occupies once drawn (tildes take none).
-std::size_t visibleLength(std::string_view tildeText);
 
 /// Width of a menu's label column: the widest text, plus two blanks and the
 /// key name where an item has one.

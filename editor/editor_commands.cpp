@@ -1,13 +1,19 @@
 #include "editor/editor_commands.h"
 
+#include <string>
+
+#include "app/ui/file_dialog.h"
+
 namespace ferret {
 
-// The editor windows are not built yet; the commands do nothing.
 void createClipboardWindow() {}
 
 void newEditor() {}
 
-void openFile() {}
+void openFile() {
+  std::string name = "*.*";
+  runFileDialog("*.*", "Open file", "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name);
+}
 
 void showClipboard() {}
 
