@@ -11,6 +11,9 @@ ROOT=$(pwd)
 JOBS=${FERRET_JOBS:-$(nproc)}
 FUZZ_SECONDS=${FERRET_FUZZ_SECONDS:-20}
 
+echo "== include rules" >&2
+python3 "$ROOT/scripts/check_includes.py" "$ROOT"
+
 echo "== sanitizer build" >&2
 cmake -S "$ROOT" -B "$ROOT/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERRET_SANITIZE=ON >/dev/null
 cmake --build "$ROOT/build/asan" -j "$JOBS"
