@@ -69,25 +69,33 @@ bool writeAll(int fd, std::string_view contents) {
 }  // namespace
 
 int writeFileAtomically(const char* path, std::string_view contents) {
+  const std::string_view pieces[] = {contents};
+  return writePiecesAtomically(path, pieces) == AtomicWriteStatus::kWritten ? 0 : -1;
+}
+
+AtomicWriteStatus writePiecesAtomically(const char* path, std::span<const std::string_view> pieces) {
   if (path == nullptr || *path == '\0')
-    return -1;
+    return AtomicWriteStatus::kNotCreated;
   const std::string target = resolveTarget(path);
   mode_t mode = 0;
   if (!permissionsFor(target, mode))
-    return -1;
+    return AtomicWriteStatus::kNotCreated;
   std::string name = temporaryTemplate(target);
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
   const int fd = ::mkstemp(buffer.data());
   if (fd < 0)
-    return -1;
+    return AtomicWriteStatus::kNotCreated;
   name = buffer.data();
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0;
+  for (std::size_t i = 0; ok && i < pieces.size(); ++i)
+    ok = writeAll(fd, pieces[i]);
+  ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
   if (!ok)
     ::unlink(name.c_str());
-  return ok ? 0 : -1;
+  return ok ? AtomicWriteStatus::kWritten : AtomicWriteStatus::kNotWritten;
 }
 
 }  // namespace ferret

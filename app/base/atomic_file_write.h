@@ -11,11 +11,19 @@
 // as opening it for writing would be. A symbolic link is followed: the file
 // it points to is replaced, the link stays.
 
+#include <span>
 #include <string_view>
 
 namespace ferret {
 
+/// How a replacement went: written, the new file could not be made (or the
+/// old one may not be written), or writing it failed on the way.
+enum class AtomicWriteStatus { kWritten, kNotCreated, kNotWritten };
+
 /// Replaces (or creates) the file at path with contents; 0 on success, -1 on failure.
 int writeFileAtomically(const char* path, std::string_view contents);
+
+/// The same for contents given in pieces (written one after the other).
+AtomicWriteStatus writePiecesAtomically(const char* path, std::span<const std::string_view> pieces);
 
 }  // namespace ferret

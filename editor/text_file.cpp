@@ -1,0 +1,112 @@
+#include "editor/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "app/base/atomic_file_write.h"
+
+namespace ferret {
+namespace {
+
+// Closes a descriptor at the end of a scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads up to size bytes into room; the number read, or -1 on an error.
+ssize_t readUpTo(int fd, char* room, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got = ::read(fd, room + filled, size - filled);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      return -1;
+    if (got == 0)
+      break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(filled);
+}
+
+}  // namespace
+
+int editorDialogCode(FileResult result) {
+  switch (result) {
+    case FileResult::kDone:
+      return -1;
+    case FileResult::kNotEnoughMemory:
+      return 0;
+    case FileResult::kReadError:
+      return 1;
+    case FileResult::kWriteError:
+      return 2;
+    case FileResult::kCreateError:
+      return 3;
+  }
+  return -1;
+}
+
+FileResult loadTextFile(const std::string& path, TextEditor& editor, bool* fileExisted) {
+  if (fileExisted != nullptr)
+    *fileExisted = false;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT)
+      return FileResult::kReadError;
+    if (!editor.setText({}))
+      return FileResult::kNotEnoughMemory;
+    return FileResult::kDone;
+  }
+  if (!S_ISREG(info.st_mode))
+    return FileResult::kReadError;
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return FileResult::kReadError;
+  if (fileExisted != nullptr)
+    *fileExisted = true;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  TextDocument loaded;
+  char* room = loaded.startFill(size);
+  if (room == nullptr)
+    return FileResult::kNotEnoughMemory;
+  const ssize_t got = readUpTo(file.get(), room, size);
+  if (got < 0)
+    return FileResult::kReadError;
+  loaded.finishFill(static_cast<std::size_t>(got));
+  editor.document() = std::move(loaded);
+  editor.textReplaced();
+  return FileResult::kDone;
+}
+
+FileResult saveTextFile(const std::string& path, TextEditor& editor) {
+  const TextPieces all = editor.document().all();
+  const std::string_view pieces[] = {all.first, all.second};
+  switch (writePiecesAtomically(path.c_str(), pieces)) {
+    case AtomicWriteStatus::kWritten:
+      editor.markSaved();
+      return FileResult::kDone;
+    case AtomicWriteStatus::kNotCreated:
+      return FileResult::kCreateError;
+    case AtomicWriteStatus::kNotWritten:
+      return FileResult::kWriteError;
+  }
+  return FileResult::kWriteError;
+}
+
+}  // namespace ferret

@@ -1,0 +1,140 @@
+// Finding with the options, replacing with the prompt, replace all, and the
+// outcomes that tell the window what to report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/search_replace.h"
+
+namespace ferret {
+namespace {
+
+std::string textOf(const TextEditor& editor) { return editor.document().all().joined(); }
+
+TEST(TextSearch, OptionsDecideWhatMatches) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string pattern;
+    SearchOptions options;
+    std::size_t from;
+    long expected;  // start of the match, -1 for none
+  };
+  const Case cases[] = {
+      {"any case by default", "x Word", "word", {}, 0, 2},
+      {"case sensitive refuses", "x Word", "word", {true, false}, 0, -1},
+      {"case sensitive finds", "Word word", "word", {true, false}, 0, 5},
+      {"from the offset on", "ab ab", "ab", {}, 1, 3},
+      {"a match at the offset counts", "ab ab", "ab", {}, 3, 3},
+      {"whole words skip inner matches", "cart art", "art", {false, true}, 0, 5},
+      {"underscore is part of a word", "a_art art_ art", "art", {false, true}, 0, 11},
+      {"high bytes are part of a word", "\xe9" "art art", "art", {false, true}, 0, 5},
+      {"whole word at text edges", "art", "art", {false, true}, 0, 0},
+      {"only 8-bit bytes themselves", "\xc9t\xe9", "\xc9T\xc9", {}, 0, -1},
+      {"empty pattern finds nothing", "abc", "", {}, 0, -1},
+      {"NUL bytes match", std::string("a\0b", 3), std::string("\0b", 2), {}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    TextDocument document;
+    ASSERT_TRUE(document.assign(c.text));
+    const auto found = findForward(document, c.from, c.pattern, c.options);
+    EXPECT_EQ(found ? static_cast<long>(found->start) : -1L, c.expected) << c.name;
+    if (found) {
+      EXPECT_EQ(found->size(), c.pattern.size()) << c.name;
+    }
+  }
+}
+
+TEST(TextSearch, FindsMatchesAcrossTheGapAtEveryPosition) {
+  // The gap sits where the last edit was; put it inside, before and after the match.
+  const std::string text = "..........needle..........";
+  for (std::size_t gap = 0; gap <= text.size(); ++gap) {
+    TextDocument document;
+    ASSERT_TRUE(document.assign(text));
+    ASSERT_TRUE(document.insert(gap, "#"));
+    document.erase({gap, gap + 1});
+    for (bool caseSensitive : {true, false}) {
+      const auto found = findForward(document, 0, caseSensitive ? "needle" : "NEEDLE", {caseSensitive, true});
+      ASSERT_TRUE(found) << "gap at " << gap;
+      EXPECT_EQ(found->start, 10u) << "gap at " << gap;
+    }
+  }
+}
+
+class SearchRunTest : public ::testing::Test {
+ protected:
+  void load(const std::string& text) { ASSERT_TRUE(editor.setText(text)); }
+  SearchOutcome run(std::uint16_t flags, std::vector<ReplaceAnswer> answers = {}) {
+    state.flags = flags;
+    return runSearch(editor, state, [this, answers](TextEditor& asked) {
+      asked_.push_back(asked.selection().start);
+      return asked_.size() <= answers.size() ? answers[asked_.size() - 1] : ReplaceAnswer::kCancel;
+    });
+  }
+  TextEditor editor;
+  SearchState state{"cat", "dog", 0};
+  std::vector<std::size_t> asked_;
+};
+
+TEST_F(SearchRunTest, FindSelectsEachOccurrenceThenReportsNotFound) {
+  load("cat, Cat and CAT");
+  EXPECT_EQ(run(0), SearchOutcome::kFound);
+  EXPECT_EQ(editor.selection(), (TextRange{0, 3}));
+  EXPECT_EQ(run(0), SearchOutcome::kFound) << "search again starts at the cursor";
+  EXPECT_EQ(editor.selection(), (TextRange{5, 8}));
+  EXPECT_EQ(run(kSearchCaseSensitive), SearchOutcome::kNotFound);
+  EXPECT_EQ(editor.selection(), (TextRange{5, 8})) << "a failed search leaves the selection";
+  EXPECT_EQ(textOf(editor), "cat, Cat and CAT");
+}
+
+TEST_F(SearchRunTest, ReplaceAllWithoutPromptReplacesFromTheCursorAndSaysNothing) {
+  load("cat cat cat cat");
+  editor.setCursor(4, false);
+  EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll), SearchOutcome::kFinished);
+  EXPECT_EQ(textOf(editor), "cat dog dog dog");
+  EXPECT_TRUE(asked_.empty());
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(textOf(editor), "cat cat cat cat") << "the whole run is one undo step";
+  EXPECT_FALSE(editor.canUndo());
+}
+
+TEST_F(SearchRunTest, ReplacementContainingThePatternIsNotSearchedAgain) {
+  load("cat cat");
+  state.replaceText = "concatenate";
+  EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll), SearchOutcome::kFinished);
+  EXPECT_EQ(textOf(editor), "concatenate concatenate");
+}
+
+TEST_F(SearchRunTest, PromptAnswersReplaceSkipAndStop) {
+  load("cat cat cat cat");
+  const auto flags = kSearchDoReplace | kSearchReplaceAll | kSearchPromptOnReplace;
+  EXPECT_EQ(run(flags, {ReplaceAnswer::kYes, ReplaceAnswer::kNo, ReplaceAnswer::kYes, ReplaceAnswer::kCancel}),
+            SearchOutcome::kFinished);
+  EXPECT_EQ(textOf(editor), "dog cat dog cat");
+  EXPECT_EQ(asked_, (std::vector<std::size_t>{0, 4, 8, 12})) << "asked with each occurrence selected";
+}
+
+TEST_F(SearchRunTest, SingleReplaceStopsAfterOneAndReportsAMissingText) {
+  load("a cat, a cat");
+  EXPECT_EQ(run(kSearchDoReplace), SearchOutcome::kFound);
+  EXPECT_EQ(textOf(editor), "a dog, a cat");
+  EXPECT_EQ(editor.cursor(), 5u) << "the cursor follows the replacement";
+  state.findText = "cow";
+  EXPECT_EQ(run(kSearchDoReplace | kSearchPromptOnReplace), SearchOutcome::kNotFound);
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll), SearchOutcome::kFinished)
+      << "a replace-all run that finds nothing reports nothing";
+}
+
+TEST_F(SearchRunTest, ReplacementsFollowWholeWordsAndCase) {
+  load("cat Cat scat CAT");
+  EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll | kSearchWholeWords), SearchOutcome::kFinished);
+  EXPECT_EQ(textOf(editor), "dog dog scat dog");
+  load("cat Cat");
+  EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll | kSearchCaseSensitive), SearchOutcome::kFinished);
+  EXPECT_EQ(textOf(editor), "dog Cat");
+}
+
+}  // namespace
+}  // namespace ferret
