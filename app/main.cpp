@@ -3,8 +3,11 @@
 // The application object exists before start-up runs, so start-up's fatal
 // messages appear in the error box; they end the program with status 255,
 // and the terminal is given back on the way out. The program takes no
-// arguments: the toolkit is handed the program name alone, so that it
-// neither acts on nor complains about whatever was given.
+// arguments: the toolkit is handed the program name and the start options
+// the program chooses, so that it neither acts on nor complains about
+// whatever was given. --no-terminal-data-request spares the start-up the
+// font and title queries: the program uses neither answer, and terminals
+// that do not answer (tmux among them) cost 150 ms each.
 
 #include <signal.h>
 
@@ -23,8 +26,10 @@ void startNetwork() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  static int toolkitArgc = 1;
-  static char* toolkitArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("ferret"), nullptr};
+  static char noDataRequest[] = "--no-terminal-data-request";
+  static char* toolkitArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("ferret"), noDataRequest,
+                                nullptr};
+  static int toolkitArgc = 2;
   ferret::TClientApp app(toolkitArgc, toolkitArgv);
   ferret::restoreTerminalAtExit();
   ferret::startUp(startNetwork);

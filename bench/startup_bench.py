@@ -8,6 +8,9 @@ the pane every few milliseconds. The same is measured for a shell that only
 prints one line, which is tmux's own share. Peak memory is the maximum
 resident set size that /usr/bin/time -v reports for ferret after a quit.
 
+Each figure is measured with TERM=tmux-256color and with TERM=xterm-256color
+(FERRET_BENCH_TERMS chooses others).
+
 Usage: python3 bench/startup_bench.py <ferret binary> [runs]
 """
 
@@ -22,6 +25,8 @@ import time
 
 SOURCES = int(os.environ.get("FERRET_BENCH_SOURCES", "128"))
 POLL = 0.002
+# The terminal types measured; FERRET_BENCH_TERMS overrides (space separated).
+TERMS = os.environ.get("FERRET_BENCH_TERMS", "tmux-256color xterm-256color").split()
 SOURCE = 'Headline: Source {0:03d}\n(: source\n\t:ip-name "127.0.0.1"\n\t:tcp-port 210\n' \
          '\t:database-name "db{0:03d}"\n)\n'
 
@@ -56,11 +61,11 @@ def scratch_directory():
     return directory
 
 
-def measure(binary, runs):
+def measure(binary, runs, term):
     directory = scratch_directory()
     base = "ferret-bench-%d" % os.getpid()
     ferret_times, shell_times, peaks = [], [], []
-    env = "env LANG=C.UTF-8 TERM=tmux-256color"
+    env = "env LANG=C.UTF-8 TERM=%s" % term
     try:
         for run in range(runs):
             socket = "%s-%d" % (base, run)  # a fresh server each run: no race with the last one's exit
@@ -96,12 +101,17 @@ def main():
         sys.exit(__doc__)
     binary = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    ferret_times, shell_times, peaks = measure(binary, runs)
     ms = lambda values: "median %.0f ms, min %.0f ms, max %.0f ms" % (
         statistics.median(values) * 1000, min(values) * 1000, max(values) * 1000)
-    print("ferret start to first screen (%d sources, %d runs): %s" % (SOURCES, runs, ms(ferret_times)))
-    print("tmux and a shell printing one line:                 %s" % ms(shell_times))
-    print("ferret peak resident memory: median %d KiB, max %d KiB" % (statistics.median(peaks), max(peaks)))
+    for term in TERMS:
+        ferret_times, shell_times, peaks = measure(binary, runs, term)
+        ratio = statistics.median(ferret_times) / statistics.median(shell_times)
+        print("TERM=%s" % term)
+        print("  ferret start to first screen (%d sources, %d runs): %s" % (SOURCES, runs, ms(ferret_times)))
+        print("  tmux and a shell printing one line:                 %s" % ms(shell_times))
+        print("  ratio of the medians, ferret to shell:              %.2f" % ratio)
+        print("  ferret peak resident memory: median %d KiB, max %d KiB" % (
+            statistics.median(peaks), max(peaks)))
 
 
 if __name__ == "__main__":
