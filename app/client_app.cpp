@@ -8,6 +8,7 @@
 #include "app/ui/command_set.h"
 #include "app/ui/command_target.h"
 #include "app/ui/display_text.h"
+#include "app/base/data_file_places.h"
 #include "app/base/error_box.h"
 #include "app/ui/help_context_holder.h"
 #include "app/help_file.h"
@@ -212,7 +213,7 @@ void TClientApp::showHelp(HelpContext context) {
   if (helpInUse_)
     return;
   helpInUse_ = true;
-  std::ifstream input(kHelpFileName, std::ios::binary);
+  std::ifstream input(findDataFile(kHelpFileName), std::ios::binary);
   if (!input) {
     showErrorBox(kHelpFileMissing);
   } else {

@@ -1,5 +1,6 @@
 #pragma once
-// The configuration file "ferret.cnf" (optional, from the current directory).
+// The configuration file "ferret.cnf" (optional; from the current directory,
+// else the user's configuration directory, else the installed data).
 //
 // Read as text (CR LF or LF), in lines of at most kConfigurationLineLimit
 // characters: a longer physical line is consumed as several lines, each

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/base/checked_memory.h"
+#include "app/base/data_file_places.h"
 #include "app/configuration.h"
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
@@ -65,7 +66,7 @@ void allocateCommunicationBuffers(BufferAllocator allocate) {
 int startUp(const std::function<void()>& startNetwork) {
   setDefaultSettings();
   loadTypeTable();
-  readConfigurationFile(kConfigurationFileName);
+  readConfigurationFile(findDataFile(kConfigurationFileName).c_str());
   if (startNetwork)
     startNetwork();
   setSourcePattern(commonSourceDir);

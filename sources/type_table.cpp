@@ -7,6 +7,7 @@
 
 #include "app/base/character_classes.h"
 #include "app/base/checked_memory.h"
+#include "app/base/data_file_places.h"
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
 #include "app/base/text_file_reader.h"
@@ -62,12 +63,12 @@ std::optional<TypeEntry> parseTypeLine(std::string_view text) {
   return entry;
 }
 
-// The type table's path: sourcePattern with everything from its '*' on
-// replaced by the file name (the pattern holds "./*.src" at that moment).
-std::string typeTablePath() {
+// The first place the type table is looked for: sourcePattern up to its '*'
+// (the pattern holds "./*.src" at that moment).
+std::string typeTableDirectory() {
   const std::string pattern(sourcePattern);
   const std::size_t star = pattern.find('*');
-  return pattern.substr(0, star == std::string::npos ? pattern.size() : star) + kTypeTableFileName;
+  return pattern.substr(0, star == std::string::npos ? pattern.size() : star);
 }
 
 }  // namespace
@@ -90,9 +91,12 @@ int readTypeTable(const char* path) {
 }
 
 void loadTypeTable() {
-  if (readTypeTable(typeTablePath().c_str()) == 0)
+  const std::string directory = typeTableDirectory();
+  if (readTypeTable(findDataFile(kTypeTableFileName, directory).c_str()) == 0)
     return;
-  showErrorBox(kTypeTableMissingMessage);
+  const std::string message = std::string(kTypeTableMissingMessage) + "\nLooked for it in:\n" +
+                              listDataFilePlaces(kTypeTableFileName, directory);
+  showErrorBox(message.c_str());
   std::exit(kFatalExitStatus);
 }
 

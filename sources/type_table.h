@@ -1,8 +1,9 @@
 #pragma once
 // The type table: which document types are text.
 //
-// File "ferret.typ", read once at start-up from the current directory, as
-// text (CR LF or LF line ends):
+// File "ferret.typ", read once at start-up from the first of the data file
+// places that has one (app/base/data_file_places.h: the current directory,
+// the user's configuration directory, the installed data), as text (CR LF or LF line ends):
 //
 //   # a comment: any line whose first character is '#'
 //   TEXT 1
@@ -35,7 +36,7 @@ namespace ferret {
 /// Longest line of the type table, in characters.
 inline constexpr std::size_t kTypeLineLimit = 127;
 
-/// The type table's file name; it is looked for in the current directory.
+/// The type table's file name.
 inline constexpr const char* kTypeTableFileName = "ferret.typ";
 
 /// Shown before the program ends when the type table cannot be opened.
@@ -55,9 +56,10 @@ extern std::vector<TypeEntry> typeTable;
 /// -1 when the file cannot be opened (typeTable is then left unchanged).
 int readTypeTable(const char* path);
 
-/// Reads "ferret.typ" from the directory of sourcePattern (the current
-/// directory during start-up). When it cannot be opened, shows
-/// kTypeTableMissingMessage and ends the program with exit status 255.
+/// Reads "ferret.typ" from the first data file place that has one, the
+/// directory of sourcePattern (the current directory during start-up) first.
+/// When none can be opened, shows kTypeTableMissingMessage followed by the
+/// places looked in and ends the program with exit status 255.
 void loadTypeTable();
 
 /// Index of the first entry named typeName, 0 when none is.

@@ -150,7 +150,8 @@ TEST_F(StartUpTest, AMissingTypeTableEndsTheProgram) {
   std::remove(directory_.file("ferret.typ").c_str());
   CurrentDirectoryGuard cwd(directory_.path());
   EXPECT_EXIT(startUp([] { std::fputs("network started\n", stderr); }), ::testing::ExitedWithCode(255),
-              "^Fatal Error: Cannot open\nfile \"ferret.typ\", aborting...\n$");
+              "^Fatal Error: Cannot open\nfile \"ferret.typ\", aborting...\nLooked for it in:\n"
+              "  ./ferret.typ\n");
 }
 
 TEST_F(StartUpTest, TheTypeTableIsNotMovedByTheConfiguration) {
