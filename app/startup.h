@@ -16,7 +16,8 @@
 //
 // Defaults on Linux (the directory settings are plain prefixes and keep their
 // trailing '/'):
-//   commonSourceDir  /usr/local/share/ferret/sources/
+//   commonSourceDir  <installed data directory>/sources/ (with the default
+//                    install prefix /usr/local/share/ferret/sources/)
 //   localSourceDir   $HOME/.ferret/sources/  ("./" when HOME is unset or
 //                    empty, or the result would not fit the setting)
 //   spoolPath        ./wais.$$$
@@ -25,9 +26,11 @@
 #include <cstddef>
 #include <functional>
 
+#include "app/base/data_file_places.h"
+
 namespace ferret {
 
-inline constexpr const char* kDefaultCommonSourceDir = "/usr/local/share/ferret/sources/";
+inline constexpr const char* kDefaultCommonSourceDir = FERRET_DATA_DIR "/sources/";
 /// Appended to $HOME to form the default localSourceDir.
 inline constexpr const char* kLocalSourceSubdirectory = "/.ferret/sources/";
 /// localSourceDir when HOME gives nothing usable.

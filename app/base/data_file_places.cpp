@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
-#ifndef FERRET_DATA_DIR
-#define FERRET_DATA_DIR "/usr/local/share/ferret"
-#endif
+#include <filesystem>
+#include <system_error>
 
 namespace ferret {
 
@@ -37,6 +35,21 @@ std::string userConfigDirectory() {
   return {};
 }
 
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// PREFIX/share/ferret/ for a program at PREFIX/bin/NAME; empty when the
+// program's path is unknown or not in a bin/ directory.
+std::string dataDirectoryBesideProgram() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.parent_path().filename() != "bin")
+    return {};
+  return (program.parent_path().parent_path() / "share" / "ferret").string() + "/";
+}
+
 bool isReadableFile(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -45,12 +58,19 @@ bool isReadableFile(const std::string& path) {
 
 }  // namespace
 
+std::string installedDataDirectory() {
+  const std::string beside = dataDirectoryBesideProgram();
+  if (!beside.empty() && isDirectory(beside))
+    return beside;
+  return withSlash(kInstalledDataDir);
+}
+
 std::vector<std::string> dataFileDirectories(const std::string& firstDirectory) {
   std::vector<std::string> directories{firstDirectory};
   const std::string user = userConfigDirectory();
   if (!user.empty())
     directories.push_back(user);
-  directories.push_back(withSlash(FERRET_DATA_DIR));
+  directories.push_back(installedDataDirectory());
   return directories;
 }
 

@@ -8,14 +8,27 @@
 //   1. the current directory (where the files have always been read from)
 //   2. $XDG_CONFIG_HOME/ferret/ (default $HOME/.config/ferret/; left out
 //      when neither variable gives an absolute directory)
-//   3. the installed data directory (share/ferret/ under the install prefix)
+//   3. the installed data directory: share/ferret/ beside the bin/ directory
+//      the program runs from (so a staged or moved installation finds its
+//      own files), else share/ferret/ under the install prefix
 // Each name is looked up when it is used, so a change of the current
 // directory is followed.
 
 #include <string>
 #include <vector>
 
+#ifndef FERRET_DATA_DIR
+#define FERRET_DATA_DIR "/usr/local/share/ferret"
+#endif
+
 namespace ferret {
+
+/// The data directory under the install prefix, without a trailing '/'.
+inline constexpr const char* kInstalledDataDir = FERRET_DATA_DIR;
+
+/// The installed data directory in use, ending with '/': share/ferret/ beside
+/// the running program's bin/ directory when that exists, else kInstalledDataDir.
+std::string installedDataDirectory();
 
 /// The directories looked in, in order, each ending with '/'. firstDirectory
 /// replaces "./" as the first place (the type table is read from the

@@ -59,7 +59,7 @@ TEST_P(DefaultSettingsTest, LocalDirectoryComesFromHome) {
   HomeGuard home(GetParam().home);
   setDefaultSettings();
   EXPECT_EQ(std::string(localSourceDir), GetParam().localSourceDir);
-  EXPECT_STREQ(commonSourceDir, "/usr/local/share/ferret/sources/");
+  EXPECT_EQ(std::string(commonSourceDir), std::string(kInstalledDataDir) + "/sources/");
   EXPECT_STREQ(spoolPath, "./wais.$$$");
   EXPECT_STREQ(sourcePattern, "./*.src");
 }
