@@ -12,7 +12,7 @@
 namespace ferret {
 
 /// The text written before the interpreter starts.
-inline constexpr const char* kShellEscapeMessage = "\nType EXIT to return...";
+inline constexpr const char* kShellEscapeMessage = "\nType exit to return...";
 
 /// The interpreter to run: SHELL, or empty when it is unset or empty.
 std::string shellProgram();

@@ -256,7 +256,7 @@ class ShellEscape(ShellTest):
         session.keys("M-f")
         session.wait_for("DOS shell")
         session.keys("d")
-        session.wait_for("Type EXIT to return...")
+        session.wait_for("Type exit to return...")
         session.type("echo marker-$((40 + 2)); pwd\n")
         session.wait_for("marker-42")
         self.assertIn(session.directory, session.text())
