@@ -185,6 +185,13 @@ std::optional<HelpFile> HelpFile::parse(std::string_view text) {
   return file;
 }
 
+std::vector<HelpContext> HelpFile::contexts() const {
+  std::vector<HelpContext> result;
+  for (const auto& entry : topics_)
+    result.push_back(entry.first);
+  return result;
+}
+
 const HelpTopic* HelpFile::topic(HelpContext context) const {
   const auto found = topics_.find(context);
   return found == topics_.end() ? nullptr : &found->second;

@@ -77,6 +77,8 @@ class HelpFile {
   /// The topic of context, or null.
   const HelpTopic* topic(HelpContext context) const;
   std::size_t topicCount() const { return topics_.size(); }
+  /// The contexts of all topics, in increasing order.
+  std::vector<HelpContext> contexts() const;
 
  private:
   std::map<HelpContext, HelpTopic> topics_;

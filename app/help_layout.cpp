@@ -27,28 +27,17 @@ class Builder {
     layout_.lines.push_back(std::move(text));
   }
 
-  void addParagraph(const std::vector<Cell>& cells) {
-    std::size_t start = 0;
-    while (start < cells.size()) {
-      while (start < cells.size() && cells[start].character == L' ')
-        ++start;  // a wrapped line does not begin with blanks
-      if (start == cells.size())
-        break;
-      std::size_t end = std::min(start + width_, cells.size());
-      if (end < cells.size() && cells[end].character != L' ') {
-        std::size_t blank = end;
-        while (blank > start && cells[blank - 1].character != L' ')
-          --blank;
-        if (blank > start)
-          end = blank;  // otherwise the word is longer than the line and is cut
-      }
-      std::size_t last = end;
-      while (last > start && cells[last - 1].character == L' ')
-        --last;
-      addLine(std::vector<Cell>(cells.begin() + static_cast<std::ptrdiff_t>(start),
-                                cells.begin() + static_cast<std::ptrdiff_t>(last)));
-      start = end;
+  void addParagraph(const std::vector<Cell>& cells) { addWrapped(cells, 0, 0); }
+
+  /// A line shown as it stands when it fits; a longer one is wrapped at
+  /// blanks, the first piece keeping its indentation and the others starting
+  /// under the line's last column of text (see hangingIndent).
+  void addVerbatim(const std::vector<Cell>& cells) {
+    if (cells.size() <= width_) {
+      addLine(cells);
+      return;
     }
+    addWrapped(cells, leadingBlanks(cells), hangingIndent(cells));
   }
 
   int nextLink(HelpContext target) {
@@ -66,6 +55,70 @@ class Builder {
   }
 
  private:
+  /// Wraps cells at blanks: the first line starts with firstKeep blanks
+  /// (the indentation of a verbatim line), every later line with indent
+  /// blanks; blanks at a break are dropped. A word longer than the room
+  /// of a line is cut.
+  void addWrapped(const std::vector<Cell>& cells, std::size_t firstKeep, std::size_t indent) {
+    std::size_t start = firstKeep;
+    bool first = true;
+    while (start < cells.size()) {
+      while (start < cells.size() && cells[start].character == L' ')
+        ++start;  // a wrapped line does not begin with the blanks of the break
+      if (start == cells.size())
+        break;
+      const std::size_t lead = std::min(first ? firstKeep : indent, width_ - 1);
+      const std::size_t end = breakAt(cells, start, width_ - lead);
+      std::size_t last = end;
+      while (last > start && cells[last - 1].character == L' ')
+        --last;
+      std::vector<Cell> line(lead, Cell{L' ', kPlain});
+      line.insert(line.end(), cells.begin() + static_cast<std::ptrdiff_t>(start),
+                  cells.begin() + static_cast<std::ptrdiff_t>(last));
+      addLine(line);
+      start = end;
+      first = false;
+    }
+  }
+
+  /// Where a line of at most room cells that starts at start ends: after the
+  /// last blank that lets the next word stay whole, or after room cells.
+  static std::size_t breakAt(const std::vector<Cell>& cells, std::size_t start, std::size_t room) {
+    const std::size_t end = std::min(start + room, cells.size());
+    if (end == cells.size() || cells[end].character == L' ')
+      return end;
+    std::size_t blank = end;
+    while (blank > start && cells[blank - 1].character != L' ')
+      --blank;
+    return blank > start ? blank : end;
+  }
+
+  static std::size_t leadingBlanks(const std::vector<Cell>& cells) {
+    std::size_t count = 0;
+    while (count < cells.size() && cells[count].character == L' ')
+      ++count;
+    return count;
+  }
+
+  /// The column that continuation lines of a long verbatim line start at:
+  /// after the last gap of two or more blanks that begins within the first
+  /// line (the text column of a key table), else the line's indentation; an
+  /// indent of half the width or more gives way to none.
+  std::size_t hangingIndent(const std::vector<Cell>& cells) const {
+    std::size_t indent = leadingBlanks(cells);
+    for (std::size_t i = indent; i + 2 < cells.size() && i < width_; ++i) {
+      if (cells[i].character != L' ' || cells[i + 1].character != L' ')
+        continue;
+      std::size_t next = i;
+      while (next < cells.size() && cells[next].character == L' ')
+        ++next;
+      if (next < width_)
+        indent = next;
+      i = next;
+    }
+    return indent * 2 < width_ ? indent : 0;
+  }
+
   void addSpanCell(std::size_t line, std::size_t column, int link) {
     if (link == kPlain)
       return;
@@ -135,7 +188,7 @@ HelpLayout layoutHelpTopic(const HelpTopic& topic, std::size_t width) {
         builder.addLine({});
         break;
       case HelpBlock::Kind::kVerbatim:
-        builder.addLine(cellsOf(builder, block.runs));
+        builder.addVerbatim(cellsOf(builder, block.runs));
         break;
       case HelpBlock::Kind::kParagraph:
         builder.addParagraph(cellsOf(builder, block.runs));
@@ -143,6 +196,18 @@ HelpLayout layoutHelpTopic(const HelpTopic& topic, std::size_t width) {
     }
   }
   return builder.finish();
+}
+
+HelpWindowSize helpWindowSize(std::size_t desktopWidth, std::size_t desktopHeight) {
+  constexpr std::size_t kNarrowest = 80, kWidest = 100, kLowest = 20, kHighest = 40;
+  const std::size_t width = std::clamp<std::size_t>(desktopWidth * 3 / 4, kNarrowest, kWidest);
+  const std::size_t height = std::clamp<std::size_t>(desktopHeight * 3 / 4, kLowest, kHighest);
+  return {std::max<std::size_t>(std::min(width, desktopWidth), 1),
+          std::max<std::size_t>(std::min(height, desktopHeight), 1)};
+}
+
+std::size_t helpTextWidth(std::size_t windowWidth) {
+  return windowWidth > kHelpFrameColumns ? windowWidth - kHelpFrameColumns : 1;
 }
 
 HelpLayout layoutHelpMessage(const std::wstring& text, std::size_t width) {

@@ -3,8 +3,10 @@
 //
 // The topic's title comes first (wrapped like a paragraph) followed by an
 // empty line, unless the title is empty; the topic's text follows:
-// paragraphs wrapped at blanks (a word longer than the width is cut), verbatim
-// lines cut at the width, trailing empty lines dropped. Cross-references are
+// paragraphs wrapped at blanks (a word longer than the width goes on over
+// the next line), verbatim lines as they stand when they fit and otherwise
+// wrapped with the continuation under the line's last text column, trailing
+// empty lines dropped. Cross-references are
 // numbered in reading order; one that is wrapped over two lines gives a span
 // on each, with the same index.
 
@@ -48,5 +50,24 @@ inline constexpr const wchar_t* kNoHelpText = L"No help available in this contex
 
 /// A one-line layout of text (the no-help text).
 HelpLayout layoutHelpMessage(const std::wstring& text, std::size_t width);
+
+/// The outer size of the help window on a desktop of the given size.
+struct HelpWindowSize {
+  std::size_t width = 0;
+  std::size_t height = 0;
+  bool operator==(const HelpWindowSize&) const = default;
+};
+
+/// The help window's frame takes one column on each side.
+inline constexpr std::size_t kHelpFrameColumns = 2;
+
+/// The help window for a desktop of width x height: 80 columns (the whole
+/// width of a narrower desktop), growing to three quarters of a wider one up
+/// to 100 columns; 20 rows, growing likewise up to 40; never larger than the
+/// desktop.
+HelpWindowSize helpWindowSize(std::size_t desktopWidth, std::size_t desktopHeight);
+
+/// The columns of text inside a help window of windowWidth.
+std::size_t helpTextWidth(std::size_t windowWidth);
 
 }  // namespace ferret

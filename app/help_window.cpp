@@ -1,20 +1,14 @@
 #include "app/help_window.h"
-#include "app/ui/signal_names.h"
 
 #include <algorithm>
+
+#include "app/ui/signal_names.h"
 
 namespace ferret {
 
 using finalcut::FKey;
 using finalcut::FPoint;
 using finalcut::FSize;
-
-namespace {
-
-constexpr std::size_t kWindowWidth = 64;
-constexpr std::size_t kWindowHeight = 20;
-
-}  // namespace
 
 THelpViewer::THelpViewer(finalcut::FWidget* parent) : FWidget(parent) {
   setFocusable(true);
@@ -185,11 +179,12 @@ THelpWindow::THelpWindow(finalcut::FWidget* parent, const HelpFile* file, HelpCo
 }
 
 void THelpWindow::initLayout() {
-  const std::size_t width = std::min<std::size_t>(kWindowWidth, getDesktopWidth());
-  const std::size_t height = std::min<std::size_t>(kWindowHeight, getDesktopHeight() > 2 ? getDesktopHeight() - 2 : 1);
-  const int x = 1 + static_cast<int>((getDesktopWidth() - width) / 2);
-  const int y = 1 + static_cast<int>((getDesktopHeight() - height) / 2);
-  setGeometry(FPoint{x, y}, FSize{width, height}, false);
+  // The rows between the menu bar and the status line.
+  const std::size_t rows = getDesktopHeight() > 2 ? getDesktopHeight() - 2 : 1;
+  const HelpWindowSize size = helpWindowSize(getDesktopWidth(), rows);
+  const int x = 1 + static_cast<int>((getDesktopWidth() - size.width) / 2);
+  const int y = 2 + static_cast<int>((rows - size.height) / 2);
+  setGeometry(FPoint{x, y}, FSize{size.width, size.height}, false);
   adjustSize();
   FDialog::initLayout();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace ferret {
 namespace {
 
@@ -11,10 +13,10 @@ HelpTopic topicOf(const char* text) {
   return *file->topic(1);
 }
 
-TEST(HelpLayout, TitleBlankLineThenWrappedParagraphs) {
+TEST(HelpLayout, TitleBlankLineThenWrappedParagraphsAndLines) {
   const HelpLayout layout = layoutHelpTopic(topicOf("one two three four five six\n\n  kept   as is\n\n\n"), 10);
   const std::vector<std::wstring> expected = {L"Title", L"", L"one two", L"three four", L"five six", L"",
-                                              L"  kept   a"};
+                                              L"  kept", L"as is"};
   EXPECT_EQ(layout.lines, expected);
 }
 
@@ -45,6 +47,77 @@ TEST(HelpLayout, CrossReferenceSpansAndWrapping) {
   EXPECT_EQ(narrow.linkCount, 1u);
   EXPECT_EQ(narrow.spans[0], (HelpLinkSpan{2, 0, 3, 0, 2}));
   EXPECT_EQ(narrow.spans[1], (HelpLinkSpan{3, 0, 4, 0, 2}));
+}
+
+TEST(HelpLayout, LongVerbatimLinesWrapUnderTheirTextColumn) {
+  struct Case {
+    const char* line;
+    std::size_t width;
+    std::vector<std::wstring> expected;
+  };
+  const Case cases[] = {
+      // A key table row: the rest of the description continues under it.
+      {"  F5       zoom the window in front\n", 24, {L"  F5       zoom the", L"           window in", L"           front"}},
+      // No text column: the continuation keeps the line's indentation.
+      {"   - type a name and press Enter\n", 16, {L"   - type a name", L"   and press", L"   Enter"}},
+      // A text column past half the width would leave too little room.
+      {"  Key                description here\n", 30, {L"  Key", L"description here"}},
+      // Fits as it is: blanks are kept, nothing wraps.
+      {"  kept   as is\n", 14, {L"  kept   as is"}},
+  };
+  for (const Case& c : cases) {
+    const HelpLayout layout = layoutHelpTopic(topicOf(c.line), c.width);
+    const std::vector<std::wstring> lines(layout.lines.begin() + 2, layout.lines.end());
+    EXPECT_EQ(lines, c.expected) << c.line;
+  }
+}
+
+TEST(HelpLayout, WindowFitsTheDesktopAndGrowsOnWiderOnes) {
+  struct Case {
+    std::size_t desktopWidth, desktopHeight;
+    HelpWindowSize expected;
+  };
+  const Case cases[] = {
+      {80, 23, {80, 20}},   // 80x25 less the menu bar and the status line
+      {60, 15, {60, 15}},   // a small terminal: the whole desktop
+      {120, 40, {90, 30}},  // three quarters of a wider one
+      {300, 100, {100, 40}},
+      {1, 1, {1, 1}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(helpWindowSize(c.desktopWidth, c.desktopHeight), c.expected)
+        << c.desktopWidth << "x" << c.desktopHeight;
+}
+
+// The characters of a text without its blanks, to compare a topic with its layout.
+std::wstring withoutBlanks(const std::wstring& text) {
+  std::wstring result;
+  for (wchar_t c : text)
+    if (c != L' ')
+      result += c;
+  return result;
+}
+
+TEST(HelpLayout, NoLineOfTheShippedHelpFileIsCutAt80x25) {
+  std::ifstream input(FERRET_SOURCE_DIR "/data/WAISHELP.HLP", std::ios::binary);
+  ASSERT_TRUE(input) << "data/WAISHELP.HLP";
+  const auto file = HelpFile::parse(input);
+  ASSERT_TRUE(file.has_value());
+  const std::size_t width = helpTextWidth(helpWindowSize(80, 23).width);
+  ASSERT_FALSE(file->contexts().empty());
+  for (HelpContext context : file->contexts()) {
+    const HelpTopic& topic = *file->topic(context);
+    std::wstring source = topic.title;
+    for (const HelpBlock& block : topic.blocks)
+      for (const HelpRun& run : block.runs)
+        source += run.text;
+    std::wstring shown;
+    for (const std::wstring& line : layoutHelpTopic(topic, width).lines) {
+      EXPECT_LE(line.size(), width) << "topic " << context;
+      shown += line;
+    }
+    EXPECT_EQ(withoutBlanks(shown), withoutBlanks(source)) << "topic " << context;
+  }
 }
 
 TEST(HelpLayout, MessageLayout) {
