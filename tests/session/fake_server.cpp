@@ -70,6 +70,17 @@ void FakeConnection::waitForClientClose() {
   }
 }
 
+void FakeConnection::trickle(const std::string& bytes, int intervalMilliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptWaitMilliseconds);
+  char scratch[4096];
+  for (std::size_t i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    if (waitReadable(descriptor_, intervalMilliseconds) && ::recv(descriptor_, scratch, sizeof scratch, 0) <= 0)
+      return;
+    if (::send(descriptor_, &bytes[i % bytes.size()], 1, MSG_NOSIGNAL) != 1)
+      return;
+  }
+}
+
 FakeServer::FakeServer(std::vector<ConnectionScript> scripts) : scripts_(std::move(scripts)) {
   sockaddr_in address{};
   listener_ = listenOnLoopback(address, 8);

@@ -31,6 +31,9 @@ class FakeConnection {
   void halfClose();
   /// Reads and discards until the client closes (at most 5 s).
   void waitForClientClose();
+  /// Sends bytes one at a time, interval apart, over and over, until the
+  /// client closes (at most 5 s).
+  void trickle(const std::string& bytes, int intervalMilliseconds);
 
  private:
   bool readExactly(char* destination, std::size_t size);

@@ -221,6 +221,73 @@ TEST_F(ExchangeTest, SilentServerEndsEachAttemptAtTheWaitLimit) {
                                               kConnectionFailedMessage}));
 }
 
+// Stray bytes up to the limit are skipped; one more fails the attempt, the
+// reconnection tries again, and a second such failure is "Connection Failed".
+TEST_F(ExchangeTest, StrayBytesAreSkippedUpToTheLimitOnly) {
+  const std::string strays(kStrayByteLimit, 'x');
+  const struct {
+    const char* name;
+    std::vector<std::string> attempts;  // what each connection answers the search with
+    bool found;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"at the limit", {strays + oneResult()}, true, {}},
+      {"one more, then a good answer", {strays + "y" + oneResult(), oneResult()}, true, {kNoHeaderText}},
+      {"one more, twice", {strays + "y" + oneResult(), strays + "y" + oneResult()}, false,
+       {kNoHeaderText, kNoHeaderText, kConnectionFailedMessage}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    std::vector<testing::ConnectionScript> scripts;
+    for (const std::string& answer : c.attempts)
+      scripts.push_back(answering({answer}));
+    FakeServer server(scripts);
+    target(server);
+    ASSERT_EQ(openConnection(), 0);
+    SearchResponse* response = searchSource(40, 0, nullptr);
+    EXPECT_EQ(response != nullptr, c.found);
+    releaseSearchResult(response);
+    EXPECT_EQ(errors, c.errors);
+    closeConnection();
+    server.waitUntilDone();
+    EXPECT_EQ(server.connectionsAccepted(), static_cast<int>(c.attempts.size()));
+  }
+}
+
+// A server that keeps every single wait short, by sending a byte now and
+// then, is stopped by the limit of the whole exchange, like a silent one.
+TEST_F(ExchangeTest, TricklingServerEndsAtTheExchangeLimit) {
+  setNetworkWaitLimit(2s);
+  setExchangeTimeLimit(300ms);
+  const struct {
+    const char* name;
+    std::string prefix;   // sent at once after the search request
+    std::string trickled; // then sent a byte at a time
+  } cases[] = {
+      {"stray bytes", "", "x"},
+      {"a body", headerFor(1000), "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    auto trickles = afterInitialization([&c](FakeConnection& conn) {
+      if (!conn.readMessage())
+        return;
+      conn.send(c.prefix);
+      conn.trickle(c.trickled, 20);
+    });
+    FakeServer server({trickles, trickles});
+    target(server);
+    ASSERT_EQ(openConnection(), 0);
+    EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", "Connection timed out",
+                                                kConnectionFailedMessage}));
+    closeConnection();
+    server.waitUntilDone();
+  }
+}
+
 TEST_F(ExchangeTest, UnresolvableServerFailsTheOpenWithoutAMessage) {
   const std::string host = std::string(64, 'a') + ".example";  // refused before any query is sent
   setSessionTarget(host.c_str(), "210", "db");

@@ -46,6 +46,7 @@ void SessionTest::SetUp() {
   if (responseBuffer == nullptr)
     responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
   savedLimit_ = setNetworkWaitLimit(std::chrono::seconds(3));
+  savedExchangeLimit_ = setExchangeTimeLimit(kDefaultExchangeTimeLimit);
   savedHandler_ = setErrorBoxHandler([this](const char* text) { errors.emplace_back(text); });
   savedDisplay_ = setProgressDisplay(&progress);
   maxResponseLength = 0;
@@ -60,6 +61,7 @@ void SessionTest::TearDown() {
   setProgressDisplay(savedDisplay_);
   setErrorBoxHandler(savedHandler_);
   setNetworkWaitLimit(savedLimit_);
+  setExchangeTimeLimit(savedExchangeLimit_);
 }
 
 void SessionTest::target(const FakeServer& server) {

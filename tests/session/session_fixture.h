@@ -55,6 +55,7 @@ class SessionTest : public ::testing::Test {
 
  private:
   std::chrono::milliseconds savedLimit_{};
+  std::chrono::milliseconds savedExchangeLimit_{};
   ErrorBoxHandler savedHandler_;
   ProgressDisplay* savedDisplay_ = nullptr;
 };

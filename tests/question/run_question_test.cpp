@@ -1,0 +1,311 @@
+#include "question/run_question.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/wais_info_records.h"
+#include "session/message_exchange.h"
+#include "session/session_connection.h"
+#include "sources/source_catalogue.h"
+#include "tests/question/question_fixture.h"
+#include "tests/session/wais_messages.h"
+
+namespace ferret {
+namespace {
+
+using testing::FakeServer;
+using testing::HeaderValues;
+using testing::searchResponseMessage;
+
+// What one relevance-feedback reference of a received search request holds.
+struct SentReference {
+  std::string id;
+  std::string type;
+  std::int32_t chunkType;
+  bool operator==(const SentReference&) const = default;
+};
+
+// The references and maximum documents of a framed search request.
+struct SentSearch {
+  std::vector<SentReference> references;
+  std::int32_t maximum = -1;
+};
+
+SentSearch sentSearch(const std::string& message) {
+  SentSearch sent;
+  SearchRequest* request = testing::decodeRequest(message);
+  if (request == nullptr || request->userInformation == nullptr) {
+    testing::releaseDecodedRequest(request);
+    return sent;
+  }
+  const auto* info = static_cast<const SearchInfo*>(request->userInformation);
+  sent.maximum = info->maximumDocuments;
+  forEachInList(info->references, [&](const DocumentReference* r) {
+    sent.references.push_back({std::string(reinterpret_cast<const char*>(r->documentId->bytes), r->documentId->size),
+                               r->type != nullptr ? r->type : "", r->chunkType});
+  });
+  testing::releaseDecodedRequest(request);
+  return sent;
+}
+
+class RunQuestionTest : public testing::QuestionTest {
+ protected:
+  // A catalogue entry named name for database, served by a fake server that
+  // answers one search with reply.
+  FakeServer& source(const std::string& name, const std::string& database, const std::string& reply) {
+    servers_.push_back(std::make_unique<FakeServer>(std::vector{testing::answering({reply})}));
+    catalogue(name, database, servers_.back()->portText());
+    return *servers_.back();
+  }
+  // The search requests a server received (the initialization left out).
+  std::vector<std::string> searches(FakeServer& server) {
+    closeConnection();
+    server.waitUntilDone();
+    std::vector<std::string> found;
+    for (const auto& connection : server.received())
+      found.insert(found.end(), connection.begin() + (connection.empty() ? 0 : 1), connection.end());
+    return found;
+  }
+  void run() {
+    data->refreshAvailable();
+    runQuestion(*data, view);
+  }
+
+ private:
+  std::vector<std::unique_ptr<FakeServer>> servers_;
+};
+
+TEST_F(RunQuestionTest, MergesSourcesByScoreLaterFirstAmongEqualScores) {
+  source("A", "dbA",
+         searchResponseMessage(2, {{"a1", 500, 1200, "TEXT", "alpha one"}, {"a2", 300, 40000, "GIF", "alpha two"}}));
+  source("B", "dbB",
+         searchResponseMessage(3, {{"b1", 500, 10, nullptr, "beta one"},
+                                   {"b2", 300, 20, "TEXT", "beta two"},
+                                   {"b3", 300, 30, "WSRC", "beta three"}}));
+  select({"B", "A"});
+  data->setQuery("cats");
+  run();
+
+  EXPECT_EQ(data->resultLines.items(),
+            (std::vector<std::string>{" 500 beta one", " 500 alpha one", " 300 beta three", " 300 beta two",
+                                      " 300 alpha two"}));
+  ASSERT_EQ(data->resultEntries.count(), 5u);
+  const ResultEntry& gif = data->resultEntries.at(1);  // arrival order: A's documents first
+  EXPECT_EQ(gif.headline, " 300 alpha two");
+  EXPECT_EQ(gif.database, "dbA");
+  EXPECT_EQ(gif.type, "GIF");
+  EXPECT_EQ(gif.size, 40000);
+  EXPECT_EQ(gif.isText, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(gif.documentId->bytes), gif.documentId->size), "a2");
+  const ResultEntry& untyped = data->resultEntries.at(2);
+  EXPECT_EQ(untyped.type, "TEXT");
+  EXPECT_EQ(untyped.isText, 1);
+  EXPECT_EQ(data->documentCount, 5);
+  EXPECT_EQ(view.events, (std::vector<std::string>{
+                             "refresh: results", "count: 0 Documents",
+                             "message: Trying to connect to 127.0.0.1 (A)", "message: Searching database dbA ...",
+                             "message: Trying to connect to 127.0.0.1 (B)", "message: Searching database dbB ...",
+                             "message: ", "refresh: results", "count: 5 Documents"}));
+  EXPECT_EQ(data->message, "");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RunQuestionTest, EachMessageIsDrawnBeforeTheWaitItAnnounces) {
+  FakeServer& server = source("A", "dbA", searchResponseMessage(0, {}));
+  struct Seen {
+    std::string message;
+    int connections;
+    std::size_t messagesOnFirst;
+  };
+  std::vector<Seen> seen;
+  view.onMessage = [&](const std::string& text) {
+    const auto received = server.received();
+    seen.push_back({text, server.connectionsAccepted(), received.empty() ? 0 : received[0].size()});
+  };
+  select({"A"});
+  run();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].message, "Trying to connect to 127.0.0.1 (A)");
+  EXPECT_EQ(seen[0].connections, 0);  // not yet connected
+  EXPECT_EQ(seen[1].message, "Searching database dbA ...");
+  EXPECT_EQ(seen[1].connections, 1);
+  EXPECT_EQ(seen[1].messagesOnFirst, 1u);  // the initialization only: the search is still to be sent
+  EXPECT_EQ(seen[2].message, "");
+}
+
+TEST_F(RunQuestionTest, MaxDocsIsReadAsALeadingNumber) {
+  const struct {
+    const char* text;
+    std::int32_t asked;  // 0: refused
+  } cases[] = {{"0", 0}, {"ab", 0}, {"", 0}, {"-5", 0}, {"5x", 5}, {" 7", 7}, {"+9", 9}, {"40", 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("Max Docs \"") + c.text + "\"");
+    errors.clear();
+    view.events.clear();
+    sourceCatalogue.clear();
+    FakeServer& server = source("A", "dbA", searchResponseMessage(1, {{"a1", 10, 10, "TEXT", "one"}}));
+    newQuestion();
+    select({"A"});
+    // A run that is refused still leaves no old results behind.
+    data->resultEntries.append(std::make_unique<ResultEntry>("s", "1", "d", " 900 old", "TEXT", nullptr, 1, 1));
+    data->rebuildResultLines();
+    data->documentCount = 1;
+    data->maxDocsText = c.text;
+    run();
+    if (c.asked == 0) {
+      EXPECT_EQ(view.events, (std::vector<std::string>{"refresh: results", "count: 0 Documents",
+                                                       "error: Invalid value for MaxDocs"}));
+      EXPECT_TRUE(data->resultEntries.empty());
+      EXPECT_TRUE(data->resultLines.empty());
+      EXPECT_EQ(data->documentCount, 0);
+      EXPECT_EQ(server.connectionsAccepted(), 0);
+    } else {
+      const auto sent = searches(server);
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sentSearch(sent[0]).maximum, c.asked);
+      EXPECT_EQ(data->maxDocs, c.asked);
+      EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"  10 one"});
+    }
+  }
+}
+
+TEST_F(RunQuestionTest, NoSourcesIsReportedAndTheRunEndsNormally) {
+  run();
+  EXPECT_EQ(view.events, (std::vector<std::string>{"refresh: results", "count: 0 Documents",
+                                                   "error: No sources to search!!", "message: ",
+                                                   "refresh: results", "count: 0 Documents"}));
+}
+
+TEST_F(RunQuestionTest, AFailingSourceDoesNotStopTheRun) {
+  const struct {
+    const char* name;
+    std::string port;  // of the failing source; empty: a server that closes after the initialization
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"connection refused", "0",
+       {"Trying to connect to 127.0.0.1 (A)", "Error connecting to 127.0.0.1"}, {}},
+      {"search exchange fails", "",
+       {"Trying to connect to 127.0.0.1 (A)", "Searching database dbA ..."}, {kConnectionFailedMessage}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    view.events.clear();
+    sourceCatalogue.clear();
+    auto closesAfterInit = testing::afterInitialization([](testing::FakeConnection& conn) { conn.halfClose(); });
+    FakeServer failing({closesAfterInit, closesAfterInit});
+    catalogue("A", "dbA", c.port.empty() ? failing.portText() : c.port);
+    source("B", "dbB", searchResponseMessage(1, {{"b1", 7, 10, "TEXT", "beta"}}));
+    newQuestion();
+    select({"A", "B"});
+    run();
+    std::vector<std::string> expected = c.messages;
+    expected.insert(expected.end(), {"Trying to connect to 127.0.0.1 (B)", "Searching database dbB ...", ""});
+    EXPECT_EQ(view.only("message: "), expected);
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 beta"});
+    EXPECT_EQ(data->documentCountText(), "1 Documents");
+    closeConnection();
+  }
+}
+
+TEST_F(RunQuestionTest, ASourceMissingFromTheCatalogueEndsTheRunThere) {
+  source("A", "dbA", searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}));
+  FakeServer& later = source("Z", "dbZ", searchResponseMessage(1, {{"z1", 8, 10, "TEXT", "zulu"}}));
+  select({"A", "M", "Z"});
+  run();
+  EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 alpha"});
+  EXPECT_EQ(later.connectionsAccepted(), 0);
+  EXPECT_TRUE(view.only("error: ").empty());
+  EXPECT_EQ(view.only("message: ").back(), "");
+}
+
+TEST_F(RunQuestionTest, DiagnosticsAndCatalogueLinesSortAsScoreZero) {
+  source("A", "dbA", searchResponseMessage(0, {}, {"Database\tunavailable"}));
+  source("B", "dbB",
+         searchResponseMessage(2, {{"c", 42, 100, "TEXT", "Search produced no result. Here's the Catalog for dbB"},
+                                   {"d", 10, 100, "TEXT", "a document"}}));
+  select({"A", "B"});
+  run();
+  EXPECT_EQ(data->resultLines.items(),
+            (std::vector<std::string>{"  10 a document", "No Result. Catalog for dbB", "Database unavailable"}));
+  ASSERT_EQ(data->resultEntries.count(), 3u);
+  const ResultEntry& diagnostic = data->resultEntries.at(0);
+  EXPECT_EQ(diagnostic.server, "server.down");
+  EXPECT_EQ(diagnostic.port, "foo");
+  EXPECT_EQ(diagnostic.database, "foo");
+  EXPECT_EQ(diagnostic.type, "foo");
+  EXPECT_EQ(diagnostic.documentId->size, 0u);
+  EXPECT_EQ(diagnostic.size, 0);
+  EXPECT_EQ(diagnostic.isText, 0);
+  EXPECT_EQ(data->documentCountText(), "2 Documents");  // diagnostics count nothing
+}
+
+TEST_F(RunQuestionTest, RelevantDocumentsTravelToEverySourceInTheOrderMarked) {
+  FakeServer& a = source("A", "dbA", searchResponseMessage(0, {}));
+  FakeServer& b = source("B", "dbB", searchResponseMessage(0, {}));
+  const std::string longId(250, 'z');
+  const AnyBuffer first{5, reinterpret_cast<std::uint8_t*>(const_cast<char*>("first"))};
+  const AnyBuffer second{250, reinterpret_cast<std::uint8_t*>(const_cast<char*>(longId.data()))};
+  data->relevantEntries.append(std::make_unique<ResultEntry>("s", "1", "d", " 9 x", "TEXT", &first, 1, 1));
+  data->relevantEntries.append(
+      std::make_unique<ResultEntry>("s", "1", "d", " 8 y", "VERYLONGTYPENAME", &second, 1, 1));
+  select({"A", "B"});
+  run();
+  const std::vector<SentReference> expected{{"first", "TEXT", kWholeDocument},
+                                            {std::string(199, 'z'), "VERYLONGTY", kWholeDocument}};
+  for (FakeServer* server : {&a, &b}) {
+    const auto sent = searches(*server);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sentSearch(sent[0]).references, expected);
+  }
+  EXPECT_EQ(data->relevantEntries.count(), 2u);  // a run keeps them
+}
+
+TEST_F(RunQuestionTest, AtMostTenRelevantDocumentsAreCarried) {
+  FakeServer& a = source("A", "dbA", searchResponseMessage(0, {}));
+  std::vector<std::string> ids;
+  for (int i = 0; i < 12; ++i)
+    ids.push_back("doc" + std::to_string(i));
+  for (const std::string& id : ids) {
+    const AnyBuffer buffer{static_cast<std::uint32_t>(id.size()),
+                           reinterpret_cast<std::uint8_t*>(const_cast<char*>(id.data()))};
+    data->relevantEntries.append(std::make_unique<ResultEntry>("s", "1", "d", id.c_str(), "TEXT", &buffer, 1, 1));
+  }
+  select({"A"});
+  run();
+  const auto sent = searches(a);
+  ASSERT_EQ(sent.size(), 1u);
+  const auto references = sentSearch(sent[0]).references;
+  ASSERT_EQ(references.size(), 10u);
+  EXPECT_EQ(references.front().id, "doc0");
+  EXPECT_EQ(references.back().id, "doc9");
+}
+
+TEST(ResultLineTest, FormatsTheScoreAndTheCleanedHeadlineWithinTheLineBuffer) {
+  const struct {
+    std::int32_t score;
+    std::string headline;
+    std::string line;
+  } cases[] = {
+      {7, "  plain\x01", "   7 plain"},
+      {12345, "wide", "12345 wide"},
+      {-3, "negative", "  -3 negative"},
+      {0, "", "   0 "},
+      {77, std::string(300, 'h'), "  77 " + std::string(150, 'h')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string line = resultLine(c.score, c.headline.c_str());
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(line.size(), kResultLineLimit);
+  }
+}
+
+}  // namespace
+}  // namespace ferret
