@@ -92,7 +92,8 @@ class BenchServer {
  private:
   void start() {
     std::vector<std::string> arguments = {FERRET_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--database",
-                                          "big=" + (directory_ / "big").string()};
+                                          "big=" + (directory_ / "big").string(), "--index-dir",
+                                          (directory_ / "index").string()};
     for (int i = 0; i < kSourceCount; ++i)
       arguments.insert(arguments.end(), {"--database", "db" + std::to_string(i) + "=" + (directory_ / "small").string()});
     std::vector<char*> argv;

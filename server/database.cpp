@@ -1,145 +1,136 @@
 #include "server/database.h"
 
-#include <algorithm>
-#include <system_error>
+#include <charconv>
 
 #include "server/catalogue_document.h"
-#include "server/headline.h"
-#include "server/markup_text.h"
-#include "server/type_by_extension.h"
-#include "server/word_tokenizer.h"
+#include "server/database_search.h"
+#include "server/index_location.h"
 
 namespace ferret {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool isHidden(const fs::path& path) {
-  const std::string name = path.filename().string();
-  return !name.empty() && name[0] == '.';
-}
+/// Milliseconds a remote shard may take to connect and to answer.
+constexpr unsigned kRemoteTimeoutMilliseconds = 10000;
 
-/// The regular files under directory, sorted by relative path.
-std::vector<fs::path> listFiles(const fs::path& directory, std::error_code& failure) {
-  std::vector<fs::path> files;
-  fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, failure);
-  if (failure)
-    return files;
-  for (const fs::recursive_directory_iterator end; it != end;) {
-    std::error_code ignored;
-    if (isHidden(it->path())) {
-      it.disable_recursion_pending();
-    } else if (it->is_regular_file(ignored)) {
-      files.push_back(it->path());
-    }
-    it.increment(ignored);
-    if (ignored)
-      break;
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-/// The bytes of document that go into the index: the leading bytes already
-/// read, and the rest of the indexed part only when the file is longer (never
-/// past the size found at load). When the rest cannot be read, the leading
-/// bytes are indexed alone.
-std::string indexedText(const Document& document, std::string leading) {
-  const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(document.size), kMaxIndexedBytes);
-  if (leading.size() >= wanted) {
-    leading.resize(wanted);
-    return leading;
-  }
-  if (const auto rest = readFileRange(document.path, leading.size(), wanted - leading.size()))
-    leading += *rest;
-  return leading;
-}
-
-WordCounts documentWords(const Document& document, const std::string& leading) {
-  WordCounts counts;
-  countWords(document.id, counts);
-  if (!document.kind.indexed)
-    return counts;
-  const std::string text = indexedText(document, leading);
-  countWords(document.kind.markup ? std::string_view(stripMarkup(text)) : std::string_view(text), counts);
-  return counts;
-}
-
-/// Adds the file at path to database; false (with a report) when it is skipped.
-bool addFile(Database& database, const fs::path& path, const LoadReport& report) {
-  std::error_code failure;
-  const std::uintmax_t size = fs::file_size(path, failure);
-  const std::string id = path.lexically_relative(database.directory).generic_string();
-  if (failure || size > kMaxDocumentSize) {
-    report("skipped " + path.string() + (failure ? ": " + failure.message() : ": too large"));
-    return false;
-  }
-  const std::optional<std::string> leading = readFileRange(path, 0, kLeadingBytes);
-  if (!leading) {
-    report("skipped " + path.string() + ": cannot be read");
-    return false;
-  }
-  Document document{id, path, static_cast<std::int32_t>(size), typeByExtension(id, *leading), {}};
-  document.headline = extractHeadline(id, document.kind, *leading);
-  const WordCounts counts = documentWords(document, *leading);
-  database.index.addDocument(counts);
-  database.documents.add(std::move(document));
-  return true;
+Xapian::Database openShard(std::string_view shard) {
+  constexpr std::string_view kTcp = "tcp:";
+  if (shard.substr(0, kTcp.size()) != kTcp)
+    return Xapian::Database(std::string(shard));
+  const std::string_view address = shard.substr(kTcp.size());
+  const std::size_t colon = address.rfind(':');
+  unsigned port = 0;
+  if (colon == std::string_view::npos || colon == 0 ||
+      std::from_chars(address.data() + colon + 1, address.data() + address.size(), port).ec != std::errc() ||
+      port == 0 || port > 65535)
+    throw Xapian::InvalidArgumentError("bad shard address: " + std::string(shard));
+  return Xapian::Remote::open(std::string(address.substr(0, colon)), port, kRemoteTimeoutMilliseconds,
+                              kRemoteTimeoutMilliseconds);
 }
 
 }  // namespace
 
-std::optional<Database> loadDatabase(std::string_view name, const fs::path& directory, const LoadReport& report,
-                                     std::string& error) {
-  std::error_code failure;
-  if (!fs::is_directory(directory, failure)) {
-    error = "not a readable directory: " + directory.string();
-    return std::nullopt;
+Xapian::Database openXapianDatabase(const DatabaseOption& option, const fs::path& indexPath) {
+  if (option.xapianSpec.empty())
+    return Xapian::Database(indexPath.string());
+  Xapian::Database combined;
+  std::string_view rest = option.xapianSpec;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view shard = rest.substr(0, comma);
+    if (!shard.empty())
+      combined.add_database(openShard(shard));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
   }
-  Database database{std::string(name), directory, {}, {}, {}};
-  const std::vector<fs::path> files = listFiles(directory, failure);
-  if (failure) {
-    error = "cannot read " + directory.string() + ": " + failure.message();
-    return std::nullopt;
-  }
-  std::size_t seen = 0;
-  for (const fs::path& path : files) {
-    addFile(database, path, report);
-    if (++seen % kProgressInterval == 0)
-      report(database.name + ": " + std::to_string(seen) + " of " + std::to_string(files.size()) + " files indexed");
-  }
-  database.catalogue = buildCatalogue(database.name, database.documents);
-  return database;
+  return combined;
 }
 
-const Database* findDatabase(const std::vector<Database>& databases, std::string_view name) {
-  for (const Database& database : databases)
-    if (database.name == name)
-      return &database;
-  return nullptr;
-}
-
-std::optional<std::int32_t> documentSize(const Database& database, std::string_view id) {
-  if (id == kCatalogueId)
-    return static_cast<std::int32_t>(std::min<std::size_t>(database.catalogue.size(), kMaxDocumentSize));
-  if (const auto number = database.documents.find(id))
-    return database.documents.at(*number).size;
-  return std::nullopt;
-}
-
-std::optional<std::string> readDocumentRange(const Database& database, std::string_view id, std::int32_t from,
-                                             std::int32_t length) {
-  if (from < 0 || length < 0)
-    return std::nullopt;
-  if (id == kCatalogueId) {
-    const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(from), database.catalogue.size());
-    return database.catalogue.substr(start, static_cast<std::size_t>(length));
+ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path indexDirectory)
+    : indexDirectory_(std::move(indexDirectory)) {
+  for (DatabaseOption& option : options) {
+    auto entry = std::make_unique<Entry>();
+    if (option.xapianSpec.empty()) {
+      std::error_code ignored;
+      const fs::path absolute = fs::absolute(option.directory, ignored);
+      if (!absolute.empty())
+        option.directory = absolute.lexically_normal();
+      if (option.directory.has_parent_path() && !option.directory.has_filename())
+        option.directory = option.directory.parent_path();  // "dir/" and "dir" are one directory
+      entry->indexPath = indexPathFor(indexDirectory_, option.name);
+    }
+    entry->option = std::move(option);
+    entry->catalogue = std::make_shared<const std::string>(buildCatalogue(entry->option.name, {}));
+    databases_.push_back(std::move(entry));
   }
-  const auto number = database.documents.find(id);
-  if (!number)
-    return std::nullopt;
-  return readFileRange(database.documents.at(*number).path, static_cast<std::uint64_t>(from),
-                       static_cast<std::size_t>(length));
+}
+
+ServedDatabases::~ServedDatabases() = default;
+
+bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) {
+  const DatabaseOption& option = entry.option;
+  if (option.xapianSpec.empty()) {
+    const auto counts = updateIndex(option.name, option.directory, entry.indexPath, report, stop, error);
+    if (!counts)
+      return false;
+    if (report)
+      report(describeUpdate(option.name, *counts) + ", from " + option.directory.string());
+  }
+  try {
+    const Xapian::Database index = openXapianDatabase(option, entry.indexPath);
+    std::string catalogue = option.xapianSpec.empty() ? index.get_metadata(kCatalogueKey)
+                                                      : buildCatalogue(option.name, recordsInIdOrder(index));
+    if (catalogue.empty())
+      catalogue = buildCatalogue(option.name, {});
+    auto published = std::make_shared<const std::string>(std::move(catalogue));
+    const std::lock_guard lock(mutex_);
+    entry.catalogue = std::move(published);
+  } catch (const Xapian::Error& failed) {
+    error = failed.get_description();
+    return false;
+  }
+  return true;
+}
+
+bool ServedDatabases::update(const LoadReport& report, const StopCheck& stop, std::string& error) {
+  for (const auto& entry : databases_) {
+    if (stop && stop())
+      return true;
+    std::string why;
+    if (!updateOne(*entry, report, stop, why)) {
+      error = "database " + entry->option.name + ": " + why;
+      return false;
+    }
+  }
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}
+
+void ServedDatabases::refresh(const LoadReport& report) {
+  for (const auto& entry : databases_) {
+    std::string why;
+    if (!updateOne(*entry, report, {}, why) && report)
+      report("database " + entry->option.name + ": not updated: " + why);
+  }
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::unique_ptr<Searcher> ServedDatabases::openSearcher(std::string& error) const {
+  std::vector<Xapian::Database> indexes;
+  for (const auto& entry : databases_) {
+    try {
+      indexes.push_back(openXapianDatabase(entry->option, entry->indexPath));
+    } catch (const Xapian::Error& failed) {
+      error = "database " + entry->option.name + ": " + failed.get_description();
+      return nullptr;
+    }
+  }
+  return std::make_unique<Searcher>(*this, std::move(indexes));
+}
+
+std::shared_ptr<const std::string> ServedDatabases::catalogue(std::size_t index) const {
+  const std::lock_guard lock(mutex_);
+  return databases_[index]->catalogue;
 }
 
 }  // namespace ferret

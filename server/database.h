@@ -1,60 +1,104 @@
 #pragma once
-// One served database: a directory's documents, their index and catalogue.
+// The databases a server serves, and the searchers that answer on them.
 //
-// Loading walks the directory recursively in path order (so document numbers
-// and the catalogue are the same on every start), skips names that begin
-// with "." (hidden files and directories such as .git), follows no symbolic
-// link to a directory, and takes every regular file of at most
-// kMaxDocumentSize bytes. Indexed kinds contribute the words of their first
-// kMaxIndexedBytes bytes (HTML without its markup); every document, indexed
-// or not, also contributes the words of its relative path, so "logo" finds
-// images/logo.gif.
+// A database is either a directory (--database NAME=DIR), whose Xapian
+// index the server keeps under the index directory and brings up to date
+// itself (index_updater.h), or a set of Xapian shards that others keep
+// (--database NAME=xapian:SPEC), searched as one and never written.
+//
+// SPEC is a comma-separated list of shards, each one of
+//   tcp:HOST:PORT   a database served by xapian-tcpsrv
+//   PATH            a Xapian database directory, or a stub database file
+//                   (which may itself list local and remote shards)
+// A document's id must be unique over the shards of a database.
+//
+// Threads. ServedDatabases is made, updated and refreshed on one thread (the
+// loop's). Every other thread that answers requests opens its own Searcher
+// with openSearcher(): a searcher owns its Xapian handles and its stemmer
+// and shares nothing mutable with other searchers, so searchers answer in
+// parallel. The only thing they share is the published state of each
+// database (its catalogue and a generation number), read under a lock by
+// Searcher::synchronise(), which RequestHandler::handle() calls before
+// every request: after a refresh each searcher reopens its handles and takes
+// the new catalogue at its next request. The ServedDatabases must outlive
+// every searcher opened from it.
+//
+//   ServedDatabases databases(options.databases, indexDirectory);
+//   databases.update(report, stopRequested, error);      // at start-up
+//   auto searcher = databases.openSearcher(error);       // one per thread
+//   RequestHandler handler(*searcher);                   // on that thread
+//   handler.handle(body, limits, refuseInit);
+//   databases.refresh(report);                           // after SIGHUP, on the loop's thread
 
-#include <cstddef>
+#include <xapian.h>
+
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "server/document_store.h"
-#include "server/word_index.h"
+#include "server/index_updater.h"
+#include "server/server_options.h"
 
 namespace ferret {
 
-/// Bytes of a document that go into the index.
-inline constexpr std::size_t kMaxIndexedBytes = 64 * 1024 * 1024;
-/// A progress line is reported after every this many files.
-inline constexpr std::size_t kProgressInterval = 1000;
+class Searcher;
 
-/// A loaded database.
-struct Database {
-  std::string name;
-  std::filesystem::path directory;
-  DocumentStore documents;
-  WordIndex index;
-  std::string catalogue;  // the text of the catalogue document
+/// The served databases and what their searchers share.
+class ServedDatabases {
+ public:
+  ServedDatabases(std::vector<DatabaseOption> options, std::filesystem::path indexDirectory);
+  ~ServedDatabases();
+  ServedDatabases(const ServedDatabases&) = delete;
+  ServedDatabases& operator=(const ServedDatabases&) = delete;
+
+  /// Brings the index of every directory database up to date (building it
+  /// the first time), opens every database and publishes its catalogue.
+  /// false with error set when a database cannot be made or opened; true
+  /// also when stop ended it early (then not every database is ready).
+  bool update(const LoadReport& report, const StopCheck& stop, std::string& error);
+
+  /// Brings every database up to date again while serving (after SIGHUP).
+  /// A database whose update fails stays served as it was; the failure is
+  /// reported.
+  void refresh(const LoadReport& report);
+
+  /// A searcher with its own handles on every database, or null with error
+  /// set when one cannot be opened (a shard's server is down, say).
+  std::unique_ptr<Searcher> openSearcher(std::string& error) const;
+
+  std::size_t size() const { return databases_.size(); }
+  const DatabaseOption& option(std::size_t index) const { return databases_[index]->option; }
+  /// Where the index of a directory database lives (empty for shards).
+  const std::filesystem::path& indexPath(std::size_t index) const { return databases_[index]->indexPath; }
+
+  /// Raised by every refresh; a searcher that saw another reopens.
+  std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+  /// The published catalogue of a database.
+  std::shared_ptr<const std::string> catalogue(std::size_t index) const;
+
+ private:
+  struct Entry {
+    DatabaseOption option;
+    std::filesystem::path indexPath;
+    std::shared_ptr<const std::string> catalogue;  // guarded by mutex_
+  };
+
+  bool updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error);
+
+  std::vector<std::unique_ptr<Entry>> databases_;
+  std::filesystem::path indexDirectory_;
+  mutable std::mutex mutex_;
+  std::atomic<std::uint64_t> generation_{0};
 };
 
-/// Receives the progress and warning lines of loading.
-using LoadReport = std::function<void(const std::string& line)>;
-
-/// Loads directory as database name; nullopt (with error set) when the
-/// directory cannot be read.
-std::optional<Database> loadDatabase(std::string_view name, const std::filesystem::path& directory,
-                                     const LoadReport& report, std::string& error);
-
-/// The database called name (exact comparison), or null.
-const Database* findDatabase(const std::vector<Database>& databases, std::string_view name);
-
-/// Size of the document id of database (the catalogue included), or nullopt.
-std::optional<std::int32_t> documentSize(const Database& database, std::string_view id);
-
-/// Up to length bytes of document id from byte from (fewer at its end), or
-/// nullopt when the document is unknown or cannot be read.
-std::optional<std::string> readDocumentRange(const Database& database, std::string_view id, std::int32_t from,
-                                             std::int32_t length);
+/// Opens the Xapian database of a served database (its index, or its
+/// shards). Throws what Xapian throws.
+Xapian::Database openXapianDatabase(const DatabaseOption& option, const std::filesystem::path& indexPath);
 
 }  // namespace ferret

@@ -1,54 +1,53 @@
 #pragma once
-// The documents of one database: what a search lists and a retrieval reads.
+// Reading the files of a database, for indexing and for retrievals.
 //
-// A document's id is its path relative to the database directory, with "/"
-// between the parts (for example "animals/otters.txt"). The id is what goes
-// on the wire as the DocumentId; a client sends it back unchanged, and the
-// server only ever looks it up in this table, never opens a path made from
-// it. Relative paths never begin with "/", so ids that do are free for the
-// server's own documents (the catalogue).
+// Only regular files are read, and opening one never blocks: a path is
+// opened with O_NONBLOCK and checked with fstat before a byte is read, so a
+// FIFO or a device that has taken a document's place is refused instead of
+// stopping the server in open() or read().
+//
+// A retrieval reads the file as it is now. When it is gone, no longer a
+// regular file, changed since it was indexed (another size or modification
+// time) or shorter than the range asked for, the read fails: the client gets
+// a diagnostic rather than a document that does not match its header.
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
-#include "server/type_by_extension.h"
-#include "server/word_index.h"
+#include "server/document_record.h"
 
 namespace ferret {
 
-/// Largest file served: sizes travel as signed 32-bit numbers.
-inline constexpr std::uintmax_t kMaxDocumentSize = INT32_MAX;
-
-/// One file of a database.
-struct Document {
-  std::string id;               // relative path, "/" separated
-  std::filesystem::path path;   // where it is read from
-  std::int32_t size;            // bytes, as found when the database was loaded
-  DocumentKind kind;
-  std::string headline;
-};
-
-/// The documents of a database in load order, numbered like the index.
-class DocumentStore {
+/// A regular file opened for reading; closed when the object goes.
+class RegularFile {
  public:
-  DocumentNumber add(Document document);
-  std::optional<DocumentNumber> find(std::string_view id) const;
-  const Document& at(DocumentNumber number) const { return documents_[number]; }
-  std::size_t size() const { return documents_.size(); }
-  const std::vector<Document>& all() const { return documents_; }
+  /// Opens path when it is a regular file (following symbolic links); an
+  /// object that is not open() otherwise.
+  explicit RegularFile(const std::filesystem::path& path);
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  bool open() const { return descriptor_ >= 0; }
+  FileStamp stamp() const;
+
+  /// Up to length bytes from byte from (fewer at the end); nullopt on a read error.
+  std::optional<std::string> read(std::uint64_t from, std::size_t length) const;
 
  private:
-  std::vector<Document> documents_;
-  std::unordered_map<std::string, DocumentNumber> byId_;
+  int descriptor_ = -1;
+  struct stat status_ {};
 };
 
-/// Up to length bytes of the file at path from byte offset from; fewer when
-/// the file is shorter; nullopt when it cannot be read.
-std::optional<std::string> readFileRange(const std::filesystem::path& path, std::uint64_t from, std::size_t length);
+/// The stamp of a stat result.
+FileStamp stampOf(const struct stat& status);
+
+/// Exactly length bytes of the document from byte from, or nullopt when the
+/// file cannot give them as it was indexed (rules above).
+std::optional<std::string> readDocumentBytes(const DocumentRecord& record, std::uint64_t from, std::size_t length);
 
 }  // namespace ferret

@@ -7,10 +7,13 @@
 
 #include "app/base/checked_memory.h"
 #include "server/database.h"
+#include "server/database_search.h"
+#include "server/index_location.h"
 #include "server/listener.h"
 #include "server/message_recorder.h"
 #include "server/request_handler.h"
 #include "server/server_loop.h"
+#include "server/refresh_signal.h"
 #include "server/server_options.h"
 #include "server/stop_signal.h"
 
@@ -31,51 +34,45 @@ void printLine(const std::string& line) {
   std::fflush(stdout);
 }
 
-bool loadDatabases(const ServerOptions& options, std::vector<Database>& databases) {
-  for (const DatabaseOption& option : options.databases) {
-    std::string error;
-    auto database = loadDatabase(option.name, option.directory, printError, error);
-    if (!database) {
-      printError("database " + option.name + ": " + error);
-      return false;
-    }
-    printError("database " + option.name + ": " + std::to_string(database->documents.size()) + " documents, " +
-               std::to_string(database->index.wordCount()) + " words, from " + option.directory.string());
-    databases.push_back(std::move(*database));
-    if (stopRequested())
-      break;  // a stop during a long indexing run need not wait for the rest
-  }
-  return true;
-}
-
 int serve(const ServerOptions& options) {
-  if (!installStopSignal()) {
+  if (!installStopSignal() || !installRefreshSignal()) {
     printError("cannot set up the signal handlers");
     return kStartFailureStatus;
   }
-  std::vector<Database> databases;
-  if (!loadDatabases(options, databases))
+  ServedDatabases databases(options.databases, options.indexDirectory.value_or(defaultIndexDirectory()));
+  std::string error;
+  if (!databases.update(printError, stopRequested, error)) {
+    printError(error);
     return kUsageExitStatus;
+  }
+  if (options.indexOnly || stopRequested())
+    return 0;
+  const std::unique_ptr<Searcher> searcher = databases.openSearcher(error);
+  if (!searcher) {
+    printError(error);
+    return kStartFailureStatus;
+  }
   std::optional<MessageRecorder> recorder;
   if (options.recordDirectory) {
-    std::string error;
     recorder.emplace(*options.recordDirectory);
     if (!recorder->prepare(error)) {
       printError(error);
       return kUsageExitStatus;
     }
   }
-  if (stopRequested())
-    return 0;
   Listener listener;
-  std::string error;
   if (!listener.open(options.host, options.port, error)) {
     printError(error);
     return kStartFailureStatus;
   }
   printLine("listening on " + listener.address());
-  const RequestHandler handler(databases);
-  LoopSettings settings{options.idleTimeoutSeconds, options.fault, recorder ? &*recorder : nullptr, printLine};
+  const RequestHandler handler(*searcher);
+  auto refreshWhenAsked = [&databases] {
+    if (takeRefreshRequest())
+      databases.refresh(printError);
+  };
+  LoopSettings settings{options.idleTimeoutSeconds, options.fault, recorder ? &*recorder : nullptr, printLine,
+                        refreshWhenAsked};
   ServerLoop(listener, handler, std::move(settings)).run(stopSignalDescriptor());
   printError("stopped");
   return 0;

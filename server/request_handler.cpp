@@ -37,6 +37,7 @@ std::optional<ResponseBody> initializeResponse(const InitializeRequest& request,
 
 HandledRequest RequestHandler::handle(std::span<const std::uint8_t> body, ConnectionLimits& limits,
                                       bool refuseInit) const {
+  searcher_.synchronise();
   switch (requestKindByPdu(body.data(), body.size())) {
     case RequestKind::kInitialize:
       return initialize(body, limits, refuseInit);
@@ -72,9 +73,8 @@ HandledRequest RequestHandler::search(std::span<const std::uint8_t> body, const 
   HandledRequest handled;
   handled.summary.kind = retrieval ? RequestKind::kRetrieval : RequestKind::kSearch;
   const char* name = request->databaseNames != nullptr ? request->databaseNames[0] : nullptr;
-  const Database* database = name != nullptr ? findDatabase(databases_, name)
-                                             : (databases_.empty() ? nullptr : &databases_.front());
-  handled.summary.database = name != nullptr ? name : (database != nullptr ? database->name : "");
+  SearchableDatabase* database = name != nullptr ? searcher_.find(name) : searcher_.first();
+  handled.summary.database = name != nullptr ? name : (database != nullptr ? database->name() : "");
   if (database == nullptr) {
     handled.summary.diagnostic = "Unknown database: " + handled.summary.database;
     handled.body = diagnosticResponse(kUnknownDatabaseCode, handled.summary.diagnostic, request->referenceId, limit);

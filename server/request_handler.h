@@ -16,13 +16,17 @@
 // diagnostic "Unknown database: NAME". When even the smallest answer does
 // not fit in the connection's limit, the result has no body and the
 // connection is closed.
+//
+// A handler answers on one Searcher (database.h), so it belongs to the
+// thread that owns the searcher; handle() first lets the searcher pick up a
+// refresh of the databases.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "server/database.h"
+#include "server/database_search.h"
 #include "server/request_summary.h"
 #include "server/response_encoding.h"
 
@@ -47,7 +51,7 @@ struct HandledRequest {
 /// Answers requests for a set of databases.
 class RequestHandler {
  public:
-  explicit RequestHandler(const std::vector<Database>& databases) : databases_(databases) {}
+  explicit RequestHandler(Searcher& searcher) : searcher_(searcher) {}
 
   /// Answers the request in body. refuseInit answers an initialization with result 0.
   HandledRequest handle(std::span<const std::uint8_t> body, ConnectionLimits& limits, bool refuseInit = false) const;
@@ -56,7 +60,7 @@ class RequestHandler {
   HandledRequest initialize(std::span<const std::uint8_t> body, ConnectionLimits& limits, bool refuse) const;
   HandledRequest search(std::span<const std::uint8_t> body, const ConnectionLimits& limits) const;
 
-  const std::vector<Database>& databases_;
+  Searcher& searcher_;
 };
 
 }  // namespace ferret

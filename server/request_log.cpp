@@ -20,6 +20,8 @@ std::string formatRequestLog(std::string_view peer, const RequestSummary& summar
       break;
     case RequestKind::kSearch:
       line += " search" + database + " words=\"" + printable(summary.words) + "\"" + documents;
+      if (!summary.detail.empty())
+        line += " error=\"" + printable(summary.detail) + "\"";
       break;
     case RequestKind::kRetrieval:
       line += " retrieve" + database + " document=\"" + printable(summary.words) + "\"";

@@ -20,7 +20,8 @@ struct RequestSummary {
   RequestKind kind = RequestKind::kMalformed;
   std::string database;     // as asked for
   std::string words;        // search: the question; retrieval: the document id
-  std::string detail;       // retrieval: the byte range; init: the size limit; malformed: why
+  std::string detail;       // retrieval: the byte range; init: the size limit; malformed: why;
+                            // search: why the index could not answer
   std::string diagnostic;   // the text of the diagnostic sent, if one was
   std::int32_t documents = 0;  // headers or texts returned
 };

@@ -15,7 +15,7 @@
 //
 // Diagnostic codes of the server (two characters each):
 //   01 malformed request     02 unknown database   03 unknown document
-//   04 unsupported request   05 document unreadable
+//   04 unsupported request   05 document unreadable   06 search failed
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +36,7 @@ inline constexpr const char* kUnknownDatabaseCode = "02";
 inline constexpr const char* kUnknownDocumentCode = "03";
 inline constexpr const char* kUnsupportedRequestCode = "04";
 inline constexpr const char* kUnreadableDocumentCode = "05";
+inline constexpr const char* kSearchFailedCode = "06";
 
 /// The bytes of one response body.
 using ResponseBody = std::vector<std::uint8_t>;

@@ -5,6 +5,8 @@
 
 #include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
+#include "server/catalogue_document.h"
+#include "server/document_store.h"
 
 namespace ferret {
 namespace {
@@ -48,7 +50,19 @@ std::optional<ResponseBody> refuse(RequestSummary& summary, const char* code, co
   return diagnosticResponse(code, text, referenceId, limit);
 }
 
-std::optional<ResponseBody> answerReference(const Database& database, const DocumentReference& reference,
+/// Up to length bytes of document id from byte from, clamped to its end:
+/// the catalogue's text, or the file's bytes when it still is as indexed.
+std::optional<std::string> readRange(const SearchableDatabase& database, const std::optional<DocumentRecord>& record,
+                                     std::int32_t from, std::int32_t length) {
+  if (!record) {
+    const std::string& catalogue = database.catalogue();
+    const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(from), catalogue.size());
+    return catalogue.substr(start, static_cast<std::size_t>(length));
+  }
+  return readDocumentBytes(*record, static_cast<std::uint64_t>(from), static_cast<std::size_t>(length));
+}
+
+std::optional<ResponseBody> answerReference(SearchableDatabase& database, const DocumentReference& reference,
                                             const AnyBuffer* referenceId, std::int32_t limit,
                                             RequestSummary& summary) {
   const DocumentId* idBuffer = reference.documentId;
@@ -56,7 +70,17 @@ std::optional<ResponseBody> answerReference(const Database& database, const Docu
                              ? std::string(reinterpret_cast<const char*>(idBuffer->bytes), idBuffer->size)
                              : std::string();
   summary.words = id;
-  const auto size = documentSize(database, id);
+  std::optional<DocumentRecord> record;
+  std::optional<std::int32_t> size;
+  std::string error;
+  if (id == kCatalogueId) {
+    size = static_cast<std::int32_t>(std::min<std::size_t>(database.catalogue().size(), kMaxDocumentSize));
+  } else if ((record = database.find(id, error))) {
+    size = record->size();
+  } else if (!error.empty()) {
+    summary.detail = error;
+    return refuse(summary, kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
+  }
   if (!size)
     return refuse(summary, kUnknownDocumentCode, "Unknown document: " + id, referenceId, limit);
   if (reference.chunkType != kWholeDocument && reference.chunkType != kByteRange)
@@ -67,7 +91,7 @@ std::optional<ResponseBody> answerReference(const Database& database, const Docu
   if (room < 0)
     return refuse(summary, kUnsupportedRequestCode, "Document id too long", referenceId, limit);
   const std::int32_t length = std::min(range.to - range.from, room);
-  const auto text = readDocumentRange(database, id, range.from, length);
+  const auto text = readRange(database, record, range.from, length);
   if (!text)
     return refuse(summary, kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
   std::string bytes = std::move(*text);
@@ -85,7 +109,7 @@ std::optional<ResponseBody> answerReference(const Database& database, const Docu
 
 }  // namespace
 
-std::optional<ResponseBody> answerRetrieval(const Database& database, const AnyBuffer* query,
+std::optional<ResponseBody> answerRetrieval(SearchableDatabase& database, const AnyBuffer* query,
                                             const AnyBuffer* referenceId, std::int32_t limit,
                                             RequestSummary& summary) {
   const OwnedDocumentReferences references(query != nullptr ? documentReferencesFromQuery(query) : nullptr);

@@ -9,13 +9,16 @@
 // Either way the text is cut further, when needed, so that the response fits
 // in the connection's limit. Only the first reference of a query is served.
 // Chunk types 2 and 3 (line ranges, markers) are not supported and get a
-// diagnostic, as do unknown documents.
+// diagnostic, as do unknown documents. The file is read as it is now: when
+// it is gone, no longer a regular file, changed since it was indexed or
+// shorter than the range, the answer is the diagnostic "Cannot read
+// document: ID" (document_store.h), never a text that is not the document.
 
 #include <cstdint>
 #include <optional>
 
 #include "protocol/any_buffer.h"
-#include "server/database.h"
+#include "server/database_search.h"
 #include "server/request_summary.h"
 #include "server/response_encoding.h"
 
@@ -28,7 +31,7 @@ inline constexpr std::int32_t kTextSizingSlack = 8;
 
 /// The encoded answer to the retrieval query of a request on database, or
 /// nullopt when not even a diagnostic fits in limit. Fills the summary.
-std::optional<ResponseBody> answerRetrieval(const Database& database, const AnyBuffer* query,
+std::optional<ResponseBody> answerRetrieval(SearchableDatabase& database, const AnyBuffer* query,
                                             const AnyBuffer* referenceId, std::int32_t limit,
                                             RequestSummary& summary);
 

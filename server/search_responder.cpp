@@ -1,11 +1,11 @@
 #include "server/search_responder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "server/catalogue_document.h"
-#include "server/database_search.h"
 
 namespace ferret {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 struct HeaderStorage {
   std::string id;
   std::string headline;
+  std::string type;
   char* types[2];
   AnyBuffer idView;
   DocumentHeader header;
@@ -23,12 +24,13 @@ struct HeaderStorage {
 /// stay valid while the vector grows.
 using Headers = std::vector<std::unique_ptr<HeaderStorage>>;
 
-void addHeader(Headers& headers, std::string id, std::string headline, const char* type, std::int32_t score,
+void addHeader(Headers& headers, std::string id, std::string headline, std::string type, std::int32_t score,
                std::int32_t length) {
   auto storage = std::make_unique<HeaderStorage>();
   storage->id = std::move(id);
   storage->headline = std::move(headline);
-  storage->types[0] = const_cast<char*>(type);
+  storage->type = std::move(type);
+  storage->types[0] = storage->type.data();
   storage->types[1] = nullptr;
   storage->idView = anyView(storage->id);
   storage->header = DocumentHeader{&storage->idView, kAbsentNumber, score,   kAbsentNumber,
@@ -93,22 +95,30 @@ std::optional<ResponseBody> encodeFitting(const Headers& headers, std::int32_t r
 
 }  // namespace
 
-std::optional<ResponseBody> answerSearch(const Database& database, const SearchInfo* info,
+std::optional<ResponseBody> answerSearch(SearchableDatabase& database, const SearchInfo* info,
                                          const AnyBuffer* referenceId, std::int32_t limit, RequestSummary& summary) {
   const std::string question = info != nullptr && info->questionWords != nullptr ? info->questionWords : "";
   summary.words = question;
-  const auto ranked = searchDatabase(database, question, relevantIds(info),
-                                     static_cast<std::size_t>(requestedMaximum(info)));
+  std::string error;
+  auto ranked =
+      database.search(question, relevantIds(info), static_cast<std::size_t>(requestedMaximum(info)), error);
+  if (!ranked) {
+    summary.diagnostic = "Cannot search database: " + database.name();
+    summary.detail = error;
+    return diagnosticResponse(kSearchFailedCode, summary.diagnostic, referenceId, limit);
+  }
   Headers headers;
-  for (const ScoredDocument& scored : ranked) {
-    const Document& document = database.documents.at(scored.document);
-    addHeader(headers, document.id, document.headline, document.kind.type, scored.score, document.size);
+  for (ScoredDocument& scored : *ranked) {
+    DocumentRecord& document = scored.record;
+    addHeader(headers, std::move(document.id), std::move(document.headline), std::move(document.type), scored.score,
+              document.size());
   }
   if (headers.empty()) {
-    addHeader(headers, std::string(kCatalogueId), catalogueHeadline(database.name), "TEXT", 0,
-              static_cast<std::int32_t>(database.catalogue.size()));
+    const std::size_t catalogueSize = std::min<std::size_t>(database.catalogue().size(), kMaxDocumentSize);
+    addHeader(headers, std::string(kCatalogueId), catalogueHeadline(database.name()), "TEXT", 0,
+              static_cast<std::int32_t>(catalogueSize));
   }
-  return encodeFitting(headers, static_cast<std::int32_t>(ranked.size()), referenceId, limit, summary.documents);
+  return encodeFitting(headers, static_cast<std::int32_t>(ranked->size()), referenceId, limit, summary.documents);
 }
 
 }  // namespace ferret

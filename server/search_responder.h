@@ -11,14 +11,15 @@
 // begins "Search produced no result. Here's the Catalog".
 //
 // Relevance feedback: the document ids of the SearchInfo's references are
-// looked up in the database and their words added to the question
-// (server/weighted_query.h).
+// looked up in the database and form the relevance set of the search
+// (database_search.h). A search that the index cannot answer gets the
+// diagnostic "Cannot search database: NAME".
 
 #include <cstdint>
 #include <optional>
 
 #include "protocol/wais_info_records.h"
-#include "server/database.h"
+#include "server/database_search.h"
 #include "server/request_summary.h"
 #include "server/response_encoding.h"
 
@@ -30,7 +31,7 @@ inline constexpr std::int32_t kMaxDocumentsCap = 1000;
 /// The encoded SearchResponse for info (may be null: an empty question) on
 /// database, or nullopt when not even an empty response fits in limit.
 /// Fills the summary's words and document count.
-std::optional<ResponseBody> answerSearch(const Database& database, const SearchInfo* info,
+std::optional<ResponseBody> answerSearch(SearchableDatabase& database, const SearchInfo* info,
                                          const AnyBuffer* referenceId, std::int32_t limit, RequestSummary& summary);
 
 }  // namespace ferret

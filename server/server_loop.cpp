@@ -124,6 +124,8 @@ void ServerLoop::closeIdle() {
 
 void ServerLoop::run(int stopDescriptor) {
   for (;;) {
+    if (settings_.betweenPasses)
+      settings_.betweenPasses();
     std::vector<pollfd> watched;
     watched.push_back({stopDescriptor, POLLIN, 0});
     const bool accepting = connections_.size() < kMaxConnections;

@@ -33,6 +33,7 @@ struct LoopSettings {
   FaultMode fault;
   MessageRecorder* recorder = nullptr;  // may be null
   LogSink log;
+  std::function<void()> betweenPasses;  // called before each pass (may be empty)
 };
 
 /// Serves clients until the stop descriptor becomes readable.

@@ -16,7 +16,12 @@ bool parseDatabase(std::string_view text, DatabaseOption& database) {
   if (equals == std::string_view::npos || equals == 0 || equals + 1 == text.size())
     return false;
   database.name = std::string(text.substr(0, equals));
-  database.directory = std::string(text.substr(equals + 1));
+  const std::string_view where = text.substr(equals + 1);
+  if (where.substr(0, kXapianPrefix.size()) == kXapianPrefix) {
+    database.xapianSpec = std::string(where.substr(kXapianPrefix.size()));
+    return !database.xapianSpec.empty();
+  }
+  database.directory = std::string(where);
   return true;
 }
 
@@ -62,6 +67,12 @@ bool applyOption(std::string_view name, std::string_view value, ServerOptions& o
       return true;
     }
     error = "bad --record directory";
+  } else if (name == "--index-dir") {
+    if (!value.empty()) {
+      options.indexDirectory = std::string(value);
+      return true;
+    }
+    error = "bad --index-dir directory";
   } else {
     error = "unknown option: " + std::string(name);
   }
@@ -95,6 +106,10 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arg
     if (name == "--help" || name == "-h") {
       options.help = true;
       return options;
+    }
+    if (name == "--index-only") {
+      options.indexOnly = true;
+      continue;
     }
     std::string_view value;
     if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string_view::npos) {

@@ -2,11 +2,14 @@
 // The command line of ferret-server.
 //
 //   ferret-server [--listen HOST:PORT] [--database NAME=DIR]...
-//                 [--fault MODE[:COUNT]] [--idle-timeout SECONDS]
-//                 [--record DIR] [--help]
+//                 [--database NAME=xapian:SPEC]... [--index-dir DIR]
+//                 [--index-only] [--fault MODE[:COUNT]]
+//                 [--idle-timeout SECONDS] [--record DIR] [--help]
 //
-// Every option also takes the form --option=VALUE. At least one database is
-// required; names must be unique and non-empty. HOST may be a name, an IPv4
+// Every option with a value also takes the form --option=VALUE. At least
+// one database is required; names must be unique and non-empty. A database
+// is a directory, or with "xapian:" a list of Xapian shards (database.h).
+// --index-only brings the indexes up to date and exits. HOST may be a name, an IPv4
 // address or an IPv6 address in brackets ([::1]:210); PORT 0 lets the system
 // choose. --idle-timeout 0 disables the timeout.
 
@@ -29,16 +32,20 @@ inline constexpr int kMaxIdleTimeoutSeconds = 86400;
 
 /// The usage line printed for bad arguments and --help.
 inline constexpr std::string_view kServerUsage =
-    "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--fault MODE[:COUNT]] "
-    "[--idle-timeout SECONDS] [--record DIR] [--help]";
+    "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--database NAME=xapian:SPEC]... "
+    "[--index-dir DIR] [--index-only] [--fault MODE[:COUNT]] [--idle-timeout SECONDS] [--record DIR] [--help]";
 
 /// Exit status for bad arguments.
 inline constexpr int kUsageExitStatus = 2;
 
-/// One --database NAME=DIR.
+/// What --database NAME=xapian:SPEC begins its value with.
+inline constexpr std::string_view kXapianPrefix = "xapian:";
+
+/// One --database NAME=DIR or NAME=xapian:SPEC.
 struct DatabaseOption {
   std::string name;
-  std::filesystem::path directory;
+  std::filesystem::path directory;  // empty for shards
+  std::string xapianSpec;           // empty for a directory
 };
 
 struct ServerOptions {
@@ -48,6 +55,8 @@ struct ServerOptions {
   FaultMode fault;
   int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
   std::optional<std::filesystem::path> recordDirectory;
+  std::optional<std::filesystem::path> indexDirectory;  // default: defaultIndexDirectory()
+  bool indexOnly = false;
   bool help = false;
 };
 

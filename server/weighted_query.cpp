@@ -1,55 +1,44 @@
 #include "server/weighted_query.h"
 
-#include <algorithm>
-
-#include "server/word_tokenizer.h"
+#include <map>
 
 namespace ferret {
 namespace {
 
-void addWeight(std::vector<WeightedWord>& query, WordNumber word, double weight) {
-  for (WeightedWord& existing : query) {
-    if (existing.word == word) {
-      existing.weight += weight;
-      return;
-    }
+/// Keeps the word terms: the server's own terms begin with an upper-case letter.
+class WordTermsOnly : public Xapian::ExpandDecider {
+ public:
+  bool operator()(const std::string& term) const override {
+    return !term.empty() && !(term[0] >= 'A' && term[0] <= 'Z');
   }
-  query.push_back({word, weight});
-}
+};
 
 }  // namespace
 
-std::vector<WeightedWord> questionQuery(const WordIndex& index, std::string_view question) {
-  std::vector<WeightedWord> query;
-  forEachWord(question, [&](const std::string& word) {
-    if (const auto number = index.find(word))
-      addWeight(query, *number, 1.0);
-  });
-  return query;
+Xapian::Query questionQuery(TermStemmer& stemmer, std::string_view question) {
+  std::map<std::string, double> weights;
+  forEachWord(question, [&](const std::string& word) { weights[stemmer.term(word)] += 1.0; });
+  std::vector<Xapian::Query> parts;
+  for (const auto& [term, weight] : weights)
+    parts.emplace_back(Xapian::Query::OP_SCALE_WEIGHT, Xapian::Query(term), weight);
+  return Xapian::Query(Xapian::Query::OP_OR, parts.begin(), parts.end());
 }
 
-std::vector<WordNumber> feedbackWords(const WordIndex& index, DocumentNumber document) {
-  struct Candidate {
-    WordNumber word;
-    double value;
-  };
-  std::vector<Candidate> candidates;
-  for (const WordOccurrence& occurrence : index.wordsOf(document))
-    candidates.push_back({occurrence.word, occurrence.count * inverseDocumentFrequency(index, occurrence.word)});
-  const std::size_t kept = std::min(kFeedbackWordsPerDocument, candidates.size());
-  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(kept), candidates.end(),
-                    [](const Candidate& a, const Candidate& b) {
-                      return a.value != b.value ? a.value > b.value : a.word < b.word;
-                    });
-  std::vector<WordNumber> words;
-  for (std::size_t i = 0; i < kept; ++i)
-    words.push_back(candidates[i].word);
-  return words;
+std::vector<std::string> feedbackTerms(const Xapian::Enquire& enquire, const Xapian::RSet& relevant) {
+  const WordTermsOnly decider;
+  const auto wanted = static_cast<Xapian::termcount>(kFeedbackTermsPerDocument * relevant.size());
+  const Xapian::ESet expand = enquire.get_eset(wanted, relevant, &decider);
+  std::vector<std::string> terms;
+  for (auto it = expand.begin(); it != expand.end(); ++it)
+    terms.push_back(*it);
+  return terms;
 }
 
-void addFeedback(const WordIndex& index, DocumentNumber document, std::vector<WeightedWord>& query) {
-  for (WordNumber word : feedbackWords(index, document))
-    addWeight(query, word, kFeedbackWeight);
+Xapian::Query withFeedback(const Xapian::Query& query, const std::vector<std::string>& terms) {
+  std::vector<Xapian::Query> parts{query};
+  for (const std::string& term : terms)
+    parts.emplace_back(Xapian::Query::OP_SCALE_WEIGHT, Xapian::Query(term), kFeedbackWeight);
+  return Xapian::Query(Xapian::Query::OP_OR, parts.begin(), parts.end());
 }
 
 }  // namespace ferret

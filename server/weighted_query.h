@@ -1,35 +1,37 @@
 #pragma once
-// The weighted word list that a search is scored with: the question's words
-// plus, as relevance feedback, the most characteristic words of every
-// document the user marked as relevant.
+// The Xapian query a search runs: the question's terms plus, as relevance
+// feedback, the best terms of the documents the user marked as relevant.
 //
-// Each occurrence of a word in the question adds 1 to its weight. Each
-// relevant document adds kFeedbackWeight to the weight of its
-// kFeedbackWordsPerDocument words of largest tf * idf (count in that document
-// times the scorer's idf; ties by word number), so documents that share those
-// words rise in the ranking and documents that match none of the question's
-// words can be found. Words that no document holds are left out: they cannot
-// change any score.
+// Each occurrence of a term in the question adds 1 to its weight. The
+// relevant documents form a relevance set; its expand set (the terms that
+// best tell those documents from the rest) gives up to
+// kFeedbackTermsPerDocument terms per relevant document, each added with
+// weight kFeedbackWeight, so documents that share them rise and documents
+// that hold none of the typed words can be found. The server's own terms
+// (ids) never take part.
+
+#include <xapian.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "server/scorer.h"
-#include "server/word_index.h"
+#include "server/index_terms.h"
 
 namespace ferret {
 
-inline constexpr std::size_t kFeedbackWordsPerDocument = 10;
+inline constexpr std::size_t kFeedbackTermsPerDocument = 10;
 inline constexpr double kFeedbackWeight = 0.5;
 
-/// The question's words with weight 1 per occurrence.
-std::vector<WeightedWord> questionQuery(const WordIndex& index, std::string_view question);
+/// The question's terms, each weighted by its count (an empty query when it has none).
+Xapian::Query questionQuery(TermStemmer& stemmer, std::string_view question);
 
-/// The feedback words of document, most characteristic first.
-std::vector<WordNumber> feedbackWords(const WordIndex& index, DocumentNumber document);
+/// The expand set's best terms for relevant, leaving out those of the
+/// enquire's query, best first.
+std::vector<std::string> feedbackTerms(const Xapian::Enquire& enquire, const Xapian::RSet& relevant);
 
-/// Adds the feedback words of a relevant document to query.
-void addFeedback(const WordIndex& index, DocumentNumber document, std::vector<WeightedWord>& query);
+/// query with terms added at kFeedbackWeight each.
+Xapian::Query withFeedback(const Xapian::Query& query, const std::vector<std::string>& terms);
 
 }  // namespace ferret

@@ -14,13 +14,15 @@
 #include "protocol/owned_units.h"
 #include "protocol/search_units.h"
 #include "server/database.h"
+#include "server/database_search.h"
 #include "server/request_handler.h"
 
 namespace {
 
 using namespace ferret;
 
-std::vector<Database>* databases = nullptr;
+ServedDatabases* databases = nullptr;
+Searcher* searcher = nullptr;
 std::filesystem::path corpusDirectory;
 
 void removeCorpus() {
@@ -42,12 +44,14 @@ void makeDatabase() {
   writeFile("badger.txt", "Badgers\nThe badger digs a sett.\n");
   writeFile("page.html", "<html><title>River</title><body>kingfisher &amp; heron</body></html>");
   writeFile("long.txt", std::string(40000, 'x'));
+  // The index lies in a hidden directory, which the walk skips.
+  databases = new ServedDatabases({{"animals", corpusDirectory, ""}}, corpusDirectory / ".index");
   std::string error;
-  auto database = loadDatabase("animals", corpusDirectory, {}, error);
-  if (!database)
+  if (!databases->update({}, {}, error))
     std::abort();
-  databases = new std::vector<Database>;
-  databases->push_back(std::move(*database));
+  searcher = databases->openSearcher(error).release();
+  if (searcher == nullptr)
+    std::abort();
 }
 
 /// Aborts unless body decodes, to its last byte, as the response to a request of pduType.
@@ -74,7 +78,7 @@ void checkDecodes(const ResponseBody& body, std::uint8_t pduType) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (databases == nullptr)
     makeDatabase();
-  const RequestHandler handler(*databases);
+  const RequestHandler handler(*searcher);
   ConnectionLimits limits;
   const HandledRequest handled = handler.handle({data, size}, limits);
   if (!handled.body)

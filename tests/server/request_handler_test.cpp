@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "server/catalogue_document.h"
-#include "server/scorer.h"
+#include "tests/server/indexed_corpus.h"
 #include "tests/server/protocol_messages.h"
-#include "tests/server/temp_corpus.h"
 
 namespace ferret {
 namespace {
@@ -25,22 +29,21 @@ std::string bigText() {
 class RequestHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    corpus_.write("otter.txt", "Otters of the river\nThe otter swims and the otter eats fish.\n");
-    corpus_.write("badger.txt", "Badgers\nThe badger digs a sett under the oak.\n");
-    corpus_.write("fish.txt", "River fish\nTrout and salmon swim up the river to spawn.\n");
-    corpus_.write("purr.txt", "Cats\nA cat will purr; whiskers twitch; kittens purr too.\n");
-    corpus_.write("kitten.txt", "Kittens\nThe kitten's whiskers twitch and it will purr, purr, purr.\n");
-    corpus_.write("cats-dogs.txt", "Cats and dogs\nCats chase dogs and dogs chase cars.\n");
-    corpus_.write("chronicle.txt", big_);
-    corpus_.write("logo.gif", std::string("GIF89a\0\1\2", 9));
-    std::string error;
-    auto database = loadDatabase("animals", corpus_.root(), {}, error);
-    ASSERT_TRUE(database) << error;
-    databases_.push_back(std::move(*database));
+    TempCorpus& files = corpus_.files();
+    files.write("otter.txt", "Otters of the river\nThe otter swims and the otter eats fish.\n");
+    files.write("badger.txt", "Badgers\nThe badger digs a sett under the oak.\n");
+    files.write("fish.txt", "River fish\nTrout and salmon swim up the river to spawn.\n");
+    files.write("purr.txt", "Cats\nA cat will purr; whiskers twitch; kittens purr too.\n");
+    files.write("kitten.txt", "Kittens\nThe kitten's whiskers twitch and it will purr, purr, purr.\n");
+    files.write("cats-dogs.txt", "Cats and dogs\nCats chase dogs and dogs chase cars.\n");
+    files.write("chronicle.txt", big_);
+    files.write("logo.gif", std::string("GIF89a\0\1\2", 9));
+    ASSERT_TRUE(corpus_.update());
+    handler_.emplace(corpus_.searcher());
   }
 
   Bytes answer(const Bytes& request, bool refuse = false) {
-    const HandledRequest handled = handler_.handle(request, limits_, refuse);
+    const HandledRequest handled = handler_->handle(request, limits_, refuse);
     last_ = handled.summary;
     EXPECT_TRUE(handled.body) << "every request here gets an answer";
     if (handled.body) {
@@ -77,9 +80,8 @@ class RequestHandlerTest : public ::testing::Test {
   }
 
   const std::string big_ = bigText();
-  TempCorpus corpus_;
-  std::vector<Database> databases_;
-  RequestHandler handler_{databases_};
+  IndexedCorpus corpus_;
+  std::optional<RequestHandler> handler_;
   ConnectionLimits limits_;
   RequestSummary last_;
 };
@@ -164,11 +166,11 @@ TEST_F(RequestHandlerTest, NoMatchAnswersWithTheCatalogue) {
   const DocumentHeader& header = *response->userInformation->headers[0];
   EXPECT_EQ(std::string(header.headline).rfind("Search produced no result. Here's the Catalog", 0), 0u);
   EXPECT_EQ(header.score, 0);
-  EXPECT_EQ(header.documentLength, static_cast<std::int32_t>(databases_[0].catalogue.size()));
+  EXPECT_EQ(header.documentLength, static_cast<std::int32_t>(corpus_.database().catalogue().size()));
   EXPECT_EQ(response->numberOfRecordsReturned, 1);
 
   const std::string catalogue = retrieve(std::string(kCatalogueId), 0, header.documentLength);
-  EXPECT_EQ(catalogue, databases_[0].catalogue);
+  EXPECT_EQ(catalogue, corpus_.database().catalogue());
   EXPECT_NE(catalogue.find("otter.txt\n    Otters of the river (TEXT, 61 bytes)"), std::string::npos);
 }
 
@@ -217,6 +219,42 @@ TEST_F(RequestHandlerTest, UnknownDocumentAndUnsupportedChunksGetDiagnostics) {
   EXPECT_EQ(retrieve("otter.txt", 0, 10, kLineRange), "!Unsupported chunk type: 2");
 }
 
+TEST_F(RequestHandlerTest, ADocumentThatIsNoLongerAsIndexedCannotBeRead) {
+  const std::filesystem::path root = corpus_.files().root();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::int32_t from, to;
+  };
+  const std::vector<Case> cases = {
+      {"truncated", [&] { std::filesystem::resize_file(root / "chronicle.txt", 30000); }, 27000, 54000},
+      {"changed, same size",
+       [&] {
+         corpus_.files().write("otter.txt", std::string(61, 'x'));
+         std::filesystem::last_write_time(root / "otter.txt",
+                                          std::filesystem::last_write_time(root / "otter.txt") + std::chrono::seconds(5));
+       },
+       0, 6},
+      {"gone", [&] { std::filesystem::remove(root / "badger.txt"); }, 0, 7},
+      {"replaced by a FIFO",  // would block the server in open() if it were opened for reading
+       [&] {
+         std::filesystem::remove(root / "fish.txt");
+         ASSERT_EQ(::mkfifo((root / "fish.txt").c_str(), 0600), 0);
+       },
+       0, 10},
+  };
+  const std::vector<std::string> ids = {"chronicle.txt", "otter.txt", "badger.txt", "fish.txt"};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    cases[i].change();
+    EXPECT_EQ(retrieve(ids[i], cases[i].from, cases[i].to), "!Cannot read document: " + ids[i]) << cases[i].what;
+    EXPECT_EQ(last_.diagnostic, "Cannot read document: " + ids[i]) << cases[i].what;
+  }
+  // Not even the part of the truncated file that is still there: it is another version now.
+  EXPECT_EQ(retrieve("chronicle.txt", 0, 6), "!Cannot read document: chronicle.txt");
+  EXPECT_EQ(retrieve("purr.txt", 0, 4), "Cats");
+  EXPECT_EQ(retrieve(std::string(kCatalogueId), 0, 7), "Catalog");
+}
+
 TEST_F(RequestHandlerTest, ResponsesStayWithinASmallAnnouncedLimit) {
   decodeInitialize(answer(initializeRequestBytes(600, 30000)));
   ASSERT_EQ(limits_.maximumResponseBody, 600);
@@ -249,7 +287,7 @@ TEST_F(RequestHandlerTest, EveryTruncationOfARequestIsHandled) {
     for (std::size_t length = 0; length < whole.size(); ++length) {
       const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
       ConnectionLimits limits;
-      const HandledRequest handled = handler_.handle(cut, limits);
+      const HandledRequest handled = handler_->handle(cut, limits);
       ASSERT_TRUE(handled.body) << "length " << length;
       EXPECT_TRUE(decodeSearch(*handled.body)) << "length " << length;
     }

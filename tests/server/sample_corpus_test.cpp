@@ -6,42 +6,73 @@
 
 #include <string>
 
+#include "server/catalogue_document.h"
 #include "server/database.h"
 #include "server/database_search.h"
+#include "tests/server/temp_corpus.h"
 
 namespace ferret {
 namespace {
 
-Database loadSample(const std::string& name) {
-  std::string error;
-  auto database = loadDatabase(name, std::string(FERRET_SOURCE_DIR) + "/data/corpus/" + name, {}, error);
-  EXPECT_TRUE(database) << error;
-  return database ? std::move(*database) : Database{};
-}
+/// The three sample databases, indexed once for the whole suite.
+class SampleCorpusTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    index_ = new testing::TempCorpus;
+    std::vector<DatabaseOption> options;
+    for (const char* name : {"animals", "weather", "computing"})
+      options.push_back({name, std::string(FERRET_SOURCE_DIR) + "/data/corpus/" + name, ""});
+    served_ = new ServedDatabases(options, index_->root());
+    std::string error;
+    ASSERT_TRUE(served_->update({}, {}, error)) << error;
+    searcher_ = served_->openSearcher(error).release();
+    ASSERT_TRUE(searcher_) << error;
+  }
+  static void TearDownTestSuite() {
+    delete searcher_;
+    delete served_;
+    delete index_;
+  }
 
-TEST(SampleCorpusTest, EachDatabaseHoldsTextAndAnotherType) {
-  for (const char* name : {"animals", "weather", "computing"}) {
-    const Database database = loadSample(name);
-    std::size_t text = 0, other = 0;
-    for (const Document& document : database.documents.all())
-      (std::string(document.kind.type) == "TEXT" ? text : other)++;
-    EXPECT_GE(text, 5u) << name;
-    EXPECT_GE(other, 1u) << name;
+  static SearchableDatabase& database(const char* name) { return *searcher_->find(name); }
+
+  static testing::TempCorpus* index_;
+  static ServedDatabases* served_;
+  static Searcher* searcher_;
+};
+
+testing::TempCorpus* SampleCorpusTest::index_ = nullptr;
+ServedDatabases* SampleCorpusTest::served_ = nullptr;
+Searcher* SampleCorpusTest::searcher_ = nullptr;
+
+TEST_F(SampleCorpusTest, EachDatabaseHoldsTextAndAnotherType) {
+  for (std::size_t i = 0; i < served_->size(); ++i) {
+    const std::string& catalogue = *served_->catalogue(i);
+    const auto count = [&](const std::string& text) {
+      std::size_t n = 0;
+      for (std::size_t at = catalogue.find(text); at != std::string::npos; at = catalogue.find(text, at + 1))
+        ++n;
+      return n;
+    };
+    const std::size_t text = count(" (TEXT, ");
+    EXPECT_GE(text, 5u) << catalogue;
+    EXPECT_GE(count(" bytes)\n"), text + 1) << catalogue;
   }
 }
 
-TEST(SampleCorpusTest, TheLongHistoryNeedsThreeChunks) {
-  const Database database = loadSample("computing");
-  const auto number = database.documents.find("history-of-computing.txt");
-  ASSERT_TRUE(number);
-  EXPECT_GT(database.documents.at(*number).size, 2 * 27000);
+TEST_F(SampleCorpusTest, TheLongHistoryNeedsThreeChunks) {
+  std::string error;
+  const auto history = database("computing").find("history-of-computing.txt", error);
+  ASSERT_TRUE(history) << error;
+  EXPECT_GT(history->size(), 2 * 27000);
 }
 
-TEST(SampleCorpusTest, AShortNoteOutranksTheLongHistory) {
-  const Database database = loadSample("computing");
-  const auto ranked = searchDatabase(database, "turing", {}, 10);
-  ASSERT_GE(ranked.size(), 2u);
-  EXPECT_EQ(database.documents.at(ranked[0].document).id, "alan-turing.txt");
+TEST_F(SampleCorpusTest, AShortNoteOutranksTheLongHistory) {
+  std::string error;
+  const auto ranked = database("computing").search("turing", {}, 10, error);
+  ASSERT_TRUE(ranked) << error;
+  ASSERT_GE(ranked->size(), 2u);
+  EXPECT_EQ((*ranked)[0].record.id, "alan-turing.txt");
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ class ServerProcessTest : public ::testing::Test {
 
   /// Starts the server with extra arguments and returns its port.
   std::uint16_t start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments{"--listen", "127.0.0.1:0", "--database", "animals=" + corpus_.root().string()};
+    std::vector<std::string> arguments{"--listen", "127.0.0.1:0", "--database", "animals=" + corpus_.root().string(),
+                                       "--index-dir", (corpus_.root() / ".index").string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     server_.emplace(arguments);
     return server_->waitUntilListening();

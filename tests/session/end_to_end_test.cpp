@@ -51,7 +51,8 @@ class EndToEndTest : public testing::QueryRunTest {
   // writes zoo.src for it.
   void startServer(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> arguments = {"--listen", "127.0.0.1:0", "--database",
-                                          "zoo=" + (directory_ / "zoo").string()};
+                                          "zoo=" + (directory_ / "zoo").string(), "--index-dir",
+                                          (directory_ / "index").string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     server_ = std::make_unique<BackgroundProgram>(builtProgram("server/ferret-server"), arguments);
     const std::string line = server_->firstLine();
