@@ -1,24 +1,62 @@
 #include "editor/line_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/gap_buffer.h"
 
 namespace ferret {
 namespace {
 
-void appendStarts(std::vector<std::size_t>& starts, std::string_view bytes, std::size_t base) {
-  const char* begin = bytes.data();
-  const char* end = begin + bytes.size();
-  for (const char* p = begin; p < end;) {
-    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (found == nullptr)
-      break;
-    const char* feed = static_cast<const char*>(found);
-    starts.push_back(base + static_cast<std::size_t>(feed - begin) + 1);
-    p = feed + 1;
+// Calls found(i) for each line feed bytes[i], in order; sixteen bytes at a
+// time where SSE2 is there.
+template <typename Found>
+void forEachFeed(std::string_view bytes, Found found) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i feeds = _mm_set1_epi8('\n');
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feeds))); mask != 0;
+         mask &= mask - 1)
+      found(i + static_cast<std::size_t>(std::countr_zero(mask)));
   }
+#endif
+  for (; i < bytes.size(); ++i)
+    if (bytes[i] == '\n')
+      found(i);
+}
+
+std::size_t countFeeds(std::string_view bytes) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i feeds = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= bytes.size()) {
+    // Up to 255 blocks add their matches (each -1) into byte counters, then sum them.
+    __m128i counters = zero;
+    for (int block = 0; block < 255 && i + 16 <= bytes.size(); ++block, i += 16) {
+      const __m128i bytesHere = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytesHere, feeds));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i < bytes.size(); ++i)
+    count += bytes[i] == '\n' ? 1 : 0;
+  return count;
+}
+
+void appendStarts(std::vector<std::size_t>& starts, std::string_view bytes, std::size_t base) {
+  forEachFeed(bytes, [&starts, base](std::size_t i) { starts.push_back(base + i + 1); });
 }
 
 }  // namespace
@@ -26,6 +64,7 @@ void appendStarts(std::vector<std::size_t>& starts, std::string_view bytes, std:
 void LineIndex::reset(const GapBuffer& text) {
   starts_.clear();
   const TextPieces all = text.all();
+  starts_.reserve(countFeeds(all.first) + countFeeds(all.second));
   appendStarts(starts_, all.first, 0);
   appendStarts(starts_, all.second, all.first.size());
   gapStart_ = gapEnd_ = starts_.size();
@@ -34,6 +73,7 @@ void LineIndex::reset(const GapBuffer& text) {
 
 void LineIndex::reset(std::string_view bytes) {
   starts_.clear();
+  starts_.reserve(countFeeds(bytes));
   appendStarts(starts_, bytes, 0);
   gapStart_ = gapEnd_ = starts_.size();
   textSize_ = bytes.size();
@@ -91,15 +131,11 @@ void LineIndex::makeRoom(std::size_t needed) {
 void LineIndex::inserted(std::size_t position, std::string_view bytes) {
   moveGap(entriesUpTo(position));
   textSize_ += bytes.size();  // entries after the gap keep their distance from the end
-  std::size_t count = 0;
-  for (char c : bytes)
-    count += c == '\n' ? 1 : 0;
+  const std::size_t count = countFeeds(bytes);
   if (count == 0)
     return;
   makeRoom(count);
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (bytes[i] == '\n')
-      starts_[gapStart_++] = position + i + 1;
+  forEachFeed(bytes, [this, position](std::size_t i) { starts_[gapStart_++] = position + i + 1; });
 }
 
 void LineIndex::erased(std::size_t position, std::size_t count) {

@@ -1,7 +1,7 @@
 #include "editor/text_search.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <string>
 
 namespace ferret {
@@ -9,55 +9,77 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-unsigned char foldCase(char c) {
-  const auto byte = static_cast<unsigned char>(c);
+unsigned char foldCase(unsigned char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
 }
 
-struct FoldedHash {
-  std::size_t operator()(char c) const { return foldCase(c); }
-};
-struct FoldedEqual {
-  bool operator()(char a, char b) const { return foldCase(a) == foldCase(b); }
-};
-
-// Offset of the first occurrence of pattern in bytes at or after start; kNone when none.
-std::size_t searchView(std::string_view bytes, std::size_t start, std::string_view pattern, bool caseSensitive) {
-  if (start >= bytes.size() || bytes.size() - start < pattern.size())
-    return kNone;
-  const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-  std::string_view::const_iterator found;
-  if (caseSensitive) {
-    found = std::search(first, bytes.end(), std::boyer_moore_horspool_searcher(pattern.begin(), pattern.end()));
-  } else {
-    found = std::search(first, bytes.end(),
-                        std::boyer_moore_horspool_searcher(pattern.begin(), pattern.end(), FoldedHash{}, FoldedEqual{}));
+// Boyer-Moore-Horspool over bytes, optionally with ASCII letters folded.
+class PatternSearcher {
+ public:
+  PatternSearcher(std::string_view pattern, bool caseSensitive) : caseSensitive_(caseSensitive) {
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+      pattern_.push_back(static_cast<char>(fold(static_cast<unsigned char>(pattern[i]))));
+    skip_.fill(pattern.size());
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+      skip_[static_cast<unsigned char>(pattern_[i])] = pattern.size() - 1 - i;
   }
-  return found == bytes.end() ? kNone : static_cast<std::size_t>(found - bytes.begin());
-}
+
+  std::size_t size() const { return pattern_.size(); }
+
+  // Offset of the first occurrence in bytes at or after start; kNone when none.
+  std::size_t find(std::string_view bytes, std::size_t start) const {
+    const std::size_t m = pattern_.size();
+    if (m == 0 || start >= bytes.size() || bytes.size() - start < m)
+      return kNone;
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* pattern = reinterpret_cast<const unsigned char*>(pattern_.data());
+    const unsigned char last = pattern[m - 1];
+    for (std::size_t at = start; at + m <= bytes.size();) {
+      const unsigned char tail = fold(text[at + m - 1]);
+      if (tail == last && matchesAt(text + at))
+        return at;
+      at += skip_[tail];
+    }
+    return kNone;
+  }
+
+ private:
+  unsigned char fold(unsigned char byte) const { return caseSensitive_ ? byte : foldCase(byte); }
+
+  bool matchesAt(const unsigned char* text) const {
+    const auto* pattern = reinterpret_cast<const unsigned char*>(pattern_.data());
+    for (std::size_t i = 0; i + 1 < pattern_.size(); ++i)
+      if (fold(text[i]) != pattern[i])
+        return false;
+    return true;
+  }
+
+  bool caseSensitive_;
+  std::string pattern_;
+  std::array<std::size_t, 256> skip_{};
+};
 
 // The first occurrence at or after from anywhere in the document, words or not.
-std::size_t nextOccurrence(const TextDocument& document, std::size_t from, std::string_view pattern,
-                           bool caseSensitive) {
+std::size_t nextOccurrence(const TextDocument& document, std::size_t from, const PatternSearcher& searcher) {
   const TextPieces all = document.all();
   const std::size_t split = all.first.size();
   if (from < split) {
-    const std::size_t found = searchView(all.first, from, pattern, caseSensitive);
+    const std::size_t found = searcher.find(all.first, from);
     if (found != kNone)
       return found;
   }
-  if (!all.second.empty() && pattern.size() > 1) {
+  if (!all.second.empty() && searcher.size() > 1) {
     // Occurrences that straddle the two pieces.
-    const std::size_t begin = std::max(from, split >= pattern.size() - 1 ? split - (pattern.size() - 1) : 0);
-    const std::size_t end = std::min(document.size(), split + pattern.size() - 1);
+    const std::size_t begin = std::max(from, split >= searcher.size() - 1 ? split - (searcher.size() - 1) : 0);
+    const std::size_t end = std::min(document.size(), split + searcher.size() - 1);
     if (begin < split && end > begin) {
       const std::string around = document.copy(begin, end - begin);
-      const std::size_t found = searchView(around, 0, pattern, caseSensitive);
+      const std::size_t found = searcher.find(around, 0);
       if (found != kNone)
         return begin + found;
     }
   }
-  const std::size_t inSecond = searchView(all.second, from > split ? from - split : 0, pattern, caseSensitive);
+  const std::size_t inSecond = searcher.find(all.second, from > split ? from - split : 0);
   return inSecond == kNone ? kNone : split + inSecond;
 }
 
@@ -73,8 +95,9 @@ std::optional<TextRange> findForward(const TextDocument& document, std::size_t f
                                      SearchOptions options) {
   if (pattern.empty())
     return std::nullopt;
+  const PatternSearcher searcher(pattern, options.caseSensitive);
   while (from <= document.size()) {
-    const std::size_t found = nextOccurrence(document, from, pattern, options.caseSensitive);
+    const std::size_t found = nextOccurrence(document, from, searcher);
     if (found == kNone)
       return std::nullopt;
     const TextRange range{found, found + pattern.size()};

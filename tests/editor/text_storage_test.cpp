@@ -65,6 +65,9 @@ TEST(TextStorage, ScatteredEditsKeepBytesAndLinesLikeAString) {
   }
   EXPECT_EQ(document.all().joined(), model);
   expectSameLines(document, model);
+  TextDocument reloaded;  // the index built in one go agrees too
+  ASSERT_TRUE(reloaded.assign(model));
+  expectSameLines(reloaded, model);
 }
 
 TEST(TextStorage, PiecesAndContiguousViewsCoverTheGap) {
