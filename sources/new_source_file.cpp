@@ -35,15 +35,21 @@ std::string newSourceFilePath(std::string_view chosen) {
   return withDefaultExtension(chosen, kSourceExtension);
 }
 
-int prepareLocalSourceDirectory(const std::string& path, const std::string& localDirectory) {
-  if (path.empty() || localDirectory.empty())
+int makeLocalSourceDirectory(const std::string& localDirectory) {
+  if (localDirectory.empty())
     return 0;
   const fs::path directory = containingDirectory(localDirectory);
   std::error_code error;
-  if (containingDirectory(path) != directory || fs::exists(directory, error))
+  if (fs::is_directory(directory, error))
     return 0;
   fs::create_directories(directory, error);
   return error ? -1 : 0;
+}
+
+int prepareLocalSourceDirectory(const std::string& path, const std::string& localDirectory) {
+  if (path.empty() || localDirectory.empty() || containingDirectory(path) != containingDirectory(localDirectory))
+    return 0;
+  return makeLocalSourceDirectory(localDirectory);
 }
 
 int saveNewSource(const std::string& path, const SourceFields& fields, const std::string& localDirectory) {

@@ -3,8 +3,9 @@
 //
 // The file gets ".src" when its name has no extension, since only such files
 // are read at start-up. The local source directory may not exist yet on a new
-// machine: it is made, with its parents, when the first source is saved in
-// it. Any other missing directory is an error, as the user chose it.
+// machine: it is made, with its parents, before the first source is saved in
+// it (the file dialog that proposes it can then list it). Any other missing
+// directory is an error, as the user chose it.
 
 #include <string>
 #include <string_view>
@@ -20,9 +21,14 @@ inline constexpr const char* kSourceFileErrorFormat = "Error creating sourcefile
 /// its name has no extension.
 std::string newSourceFilePath(std::string_view chosen);
 
-/// Makes localDirectory (a prefix ending in '/') with its parents when the
-/// file path lies directly in it and it does not exist; 0 when nothing was
-/// needed or the directory was made, -1 when it could not be made.
+/// Makes the directory of localDirectory (a prefix ending in '/') with its
+/// parents when it does not exist; 0 when it exists now, -1 when it could not
+/// be made.
+int makeLocalSourceDirectory(const std::string& localDirectory);
+
+/// makeLocalSourceDirectory when the file path lies directly in
+/// localDirectory; 0 when nothing was needed or the directory was made, -1
+/// when it could not be made.
 int prepareLocalSourceDirectory(const std::string& path, const std::string& localDirectory);
 
 /// Writes fields as the source file path (making the local source directory

@@ -1,10 +1,56 @@
 #include "sources/source_commands.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/base/settings.h"
+#include "app/ui/command_queue.h"
+#include "app/ui/file_dialog.h"
+#include "app/ui/modal_dialog.h"
+#include "sources/new_source_file.h"
+#include "sources/source_dialog.h"
+
 namespace ferret {
+namespace {
 
-// The source dialogs are not built yet; the commands do nothing.
-void editSource() {}
+constexpr CellBounds kCreateSourceBounds{17, 3, 60, 18};
+constexpr const char* kCreateSourceTitle = "Create Source";
+constexpr const char* kSaveSourceTitle = "Save SourceFile";
+constexpr const char* kEditSourceTitle = "Enter Local Source Datafile Name";
+constexpr const char* kSourceWildcard = "*.src";
+constexpr const char* kNameLabel = "~N~ame";
 
-void createSource() {}
+// The file picked in a file dialog for source files proposing name, or none
+// when cancelled.
+std::optional<std::string> chooseSourceFile(const char* title, FileDialogButton button, std::string name) {
+  if (runFileDialog(kSourceWildcard, title, kNameLabel, button, kFileDialogHistory, name) == cmCancel)
+    return std::nullopt;
+  return name;
+}
+
+}  // namespace
+
+void editSource() {
+  const std::string initial = std::string(localSourceDir) + kSourceWildcard;
+  const auto chosen = chooseSourceFile(kEditSourceTitle, FileDialogButton::kOpen, initial);
+  if (!chosen)
+    return;
+  // The editor windows open the chosen file once they exist.
+}
+
+void createSource() {
+  SourceFields fields;
+  auto dialog = std::make_unique<TSourceDialog>(dialogParent(), kCreateSourceBounds, kCreateSourceTitle);
+  if (runModalDialog<SourceFields>(std::move(dialog), &fields) != cmOK)
+    return;
+  // Proposed in the file dialog, the directory must exist to be listed.
+  (void)makeLocalSourceDirectory(localSourceDir);
+  const auto chosen = chooseSourceFile(kSaveSourceTitle, FileDialogButton::kOk, localSourceDir);
+  if (!chosen)
+    return;
+  if (saveNewSource(newSourceFilePath(*chosen), fields, localSourceDir) == 0)
+    broadcastCommand(cmRefreshSources);
+}
 
 }  // namespace ferret

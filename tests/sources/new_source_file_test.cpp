@@ -63,6 +63,17 @@ TEST_F(NewSourceFileTest, TheMissingLocalDirectoryIsMadeWithItsParents) {
   EXPECT_EQ(sourceCatalogue.lastIndex(), 0);
 }
 
+TEST_F(NewSourceFileTest, MakingTheLocalDirectoryIsDoneOnceAndRefusesAFileInTheWay) {
+  const std::string local = directory_.path() + "/home/.ferret/sources/";
+  EXPECT_EQ(makeLocalSourceDirectory(local), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(local));
+  testing::writeFile(local + "kept.src", "x");
+  EXPECT_EQ(makeLocalSourceDirectory(local), 0);  // an existing directory is left as it is
+  EXPECT_TRUE(testing::fileExists(local + "kept.src"));
+  testing::writeFile(directory_.file("plain"), "x");
+  EXPECT_EQ(makeLocalSourceDirectory(directory_.file("plain") + "/"), -1);
+}
+
 TEST_F(NewSourceFileTest, TheLocalDirectoryIsRecognisedThroughDotSteps) {
   const std::string local = directory_.path() + "/a/b/";
   const std::string path = directory_.path() + "/a/./c/../b/weather.src";
