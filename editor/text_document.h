@@ -50,6 +50,8 @@ class TextDocument {
   /// out of memory (text unchanged).
   char* startFill(std::size_t size);
   void finishFill(std::size_t filled);
+  /// Takes the convention from the text's first line end (assign and finishFill do this).
+  void decideLineEnding();
 
   std::size_t size() const { return bytes_.size(); }
   bool empty() const { return bytes_.empty(); }
@@ -104,7 +106,6 @@ class TextDocument {
   std::size_t reservedBytes() const;
 
  private:
-  void decideLineEnding();
   bool lineIsUtf8(std::size_t line) const;
 
   GapBuffer bytes_;

@@ -179,8 +179,8 @@ bool TextEditor::deleteForward() {
 }
 
 bool TextEditor::paste(std::string_view text) {
-  if (text.empty() && !hasSelection())
-    return true;
+  if (text.empty())
+    return true;  // an empty clipboard leaves the selection alone
   history_.closeStep();
   const bool done = replaceRange(selection(), document_.withOwnLineEnds(text), EditKind::kPaste);
   history_.closeStep();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "app/base/atomic_file_write.h"
 
@@ -42,6 +43,22 @@ ssize_t readUpTo(int fd, char* room, std::size_t size) {
     filled += static_cast<std::size_t>(got);
   }
   return static_cast<ssize_t>(filled);
+}
+
+// Appends what is left of the file to text.
+FileResult readRest(int fd, TextDocument& text) {
+  std::vector<char> chunk(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      return FileResult::kReadError;
+    if (got == 0)
+      return FileResult::kDone;
+    if (!text.insert(text.size(), std::string_view(chunk.data(), static_cast<std::size_t>(got))))
+      return FileResult::kNotEnoughMemory;
+  }
 }
 
 }  // namespace
@@ -89,6 +106,14 @@ FileResult loadTextFile(const std::string& path, TextEditor& editor, bool* fileE
   if (got < 0)
     return FileResult::kReadError;
   loaded.finishFill(static_cast<std::size_t>(got));
+  // A file may hold more than its size said (it grew, or the kernel makes it
+  // up as it is read, as under /proc): read on to its end.
+  FileResult rest = FileResult::kDone;
+  if (static_cast<std::size_t>(got) == size)
+    rest = readRest(file.get(), loaded);
+  if (rest != FileResult::kDone)
+    return rest;
+  loaded.decideLineEnding();
   editor.document() = std::move(loaded);
   editor.textReplaced();
   return FileResult::kDone;

@@ -34,16 +34,27 @@ mode_t currentUmask() {
   return mask;
 }
 
-// Permission bits for the new file; false when the old one may not be written.
-bool permissionsFor(const std::string& target, mode_t& mode) {
+// What the new file takes over from the old one.
+struct OldFile {
+  mode_t mode = 0;
+  bool existed = false;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+// Permission bits (and owner) for the new file; false when the old one may not be written.
+bool permissionsFor(const std::string& target, OldFile& old) {
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) {
-    mode = kNewFileMode & ~currentUmask();
+    old.mode = kNewFileMode & ~currentUmask();
     return true;
   }
   if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)
     return false;
-  mode = info.st_mode & kPermissionBits;
+  old.mode = info.st_mode & kPermissionBits;
+  old.existed = true;
+  old.owner = info.st_uid;
+  old.group = info.st_gid;
   return true;
 }
 
@@ -77,8 +88,8 @@ AtomicWriteStatus writePiecesAtomically(const char* path, std::span<const std::s
   if (path == nullptr || *path == '\0')
     return AtomicWriteStatus::kNotCreated;
   const std::string target = resolveTarget(path);
-  mode_t mode = 0;
-  if (!permissionsFor(target, mode))
+  OldFile old;
+  if (!permissionsFor(target, old))
     return AtomicWriteStatus::kNotCreated;
   std::string name = temporaryTemplate(target);
   std::vector<char> buffer(name.begin(), name.end());
@@ -87,7 +98,12 @@ AtomicWriteStatus writePiecesAtomically(const char* path, std::span<const std::s
   if (fd < 0)
     return AtomicWriteStatus::kNotCreated;
   name = buffer.data();
-  bool ok = ::fchmod(fd, mode) == 0;
+  // The old owner and group where we may give them (a user may keep the group
+  // of a file of theirs; root may keep both); the mode comes after, as a
+  // change of owner clears the set-id bits.
+  if (old.existed)
+    (void)::fchown(fd, old.owner, old.group);
+  bool ok = ::fchmod(fd, old.mode) == 0;
   for (std::size_t i = 0; ok && i < pieces.size(); ++i)
     ok = writeAll(fd, pieces[i]);
   ok = ok && ::fsync(fd) == 0;

@@ -6,8 +6,9 @@
 // file in one step. When anything fails on the way the temporary file is
 // removed and the old file, if there was one, is left exactly as it was.
 //
-// The new file gets the old file's permission bits, or 0666 less the umask
-// when there was none. A file that exists but may not be written is refused,
+// The new file gets the old file's permission bits (and its owner and group
+// as far as the user may give them), or 0666 less the umask when there was
+// none. A file that exists but may not be written is refused,
 // as opening it for writing would be. A symbolic link is followed: the file
 // it points to is replaced, the link stays.
 

@@ -65,6 +65,37 @@ TEST(AtomicFileWriteTest, KeepsThePermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST(AtomicFileWriteTest, KeepsTheOwnerWhereItMay) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root may give a file to another user";
+  TempDirectory directory;
+  const std::string path = directory.file("owned");
+  testing::writeFile(path, "a");
+  ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+  ASSERT_EQ(writeFileAtomically(path.c_str(), "b"), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
+TEST(AtomicFileWriteTest, WritesPiecesOneAfterTheOtherAndTellsCreatingFromWriting) {
+  TempDirectory directory;
+  const std::string path = directory.file("pieces");
+  const std::string_view pieces[] = {"one ", "", "two"};
+  EXPECT_EQ(writePiecesAtomically(path.c_str(), pieces), AtomicWriteStatus::kWritten);
+  EXPECT_EQ(testing::readFile(path), "one two");
+  EXPECT_EQ(writePiecesAtomically(directory.file("missing/file").c_str(), pieces), AtomicWriteStatus::kNotCreated);
+  const std::string big(100000, 'x');
+  const std::string_view large[] = {big};
+  FileSizeLimit limit(1000);
+  ASSERT_TRUE(limit.active());
+  EXPECT_EQ(writePiecesAtomically(path.c_str(), large), AtomicWriteStatus::kNotWritten);
+  EXPECT_EQ(testing::readFile(path), "one two");
+}
+
 TEST(AtomicFileWriteTest, RefusesReadOnlyFiles) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root may write read-only files";

@@ -72,6 +72,13 @@ TEST_F(TextFileTest, MissingFileIsAnEmptyText) {
   EXPECT_FALSE(editor.modified());
 }
 
+TEST_F(TextFileTest, FilesLargerThanTheirSizeAreReadToTheEnd) {
+  // Files under /proc say they are empty and are made up as they are read.
+  ASSERT_EQ(loadTextFile("/proc/self/status", editor), FileResult::kDone);
+  EXPECT_NE(textOf(editor).find("Name:"), std::string::npos);
+  EXPECT_GT(editor.document().lineCount(), 5u);
+}
+
 TEST_F(TextFileTest, OnlyRegularFilesAreReadAndNothingBlocks) {
   const std::string fifo = directory.file("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
