@@ -110,6 +110,17 @@ class ServerProcess {
     return std::nullopt;
   }
 
+  /// The next line of standard error containing text, skipping others.
+  std::optional<std::string> errorLineContaining(const std::string& text) {
+    while (const auto line = readLine(stderr_, pendingErr_, kWaitMilliseconds))
+      if (line->find(text) != std::string::npos)
+        return line;
+    return std::nullopt;
+  }
+
+  /// Sends signal without waiting for anything.
+  void signal(int number) const { ::kill(pid_, number); }
+
   /// Sends signal and returns the exit status (-1 when it did not exit normally in time).
   int stop(int signal = SIGTERM) {
     ::kill(pid_, signal);
@@ -148,6 +159,7 @@ class ServerProcess {
   int stdout_ = -1;
   int stderr_ = -1;
   std::string pendingOut_;
+  std::string pendingErr_;
 };
 
 /// What arrived in answer to one request.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/catalogue_document.h"
 #include "server/fault_mode.h"
 #include "tests/server/protocol_messages.h"
 #include "tests/server/server_process.h"
@@ -231,6 +232,36 @@ TEST_F(ServerProcessTest, StopsWithExitZeroOnSigintToo) {
   const TestClient client(start());
   initialize(client);
   EXPECT_EQ(server_->stop(SIGINT), 0);
+}
+
+TEST_F(ServerProcessTest, IndexOnlyBuildsTheIndexThatTheNextStartServesUnchanged) {
+  const std::vector<std::string> database{"--database", "animals=" + corpus_.root().string(), "--index-dir",
+                                          (corpus_.root() / ".index").string()};
+  std::vector<std::string> indexOnly = database;
+  indexOnly.push_back("--index-only");
+  ServerProcess builder(indexOnly);
+  EXPECT_TRUE(builder.errorLineContaining("database animals: 3 documents (3 added, 0 changed, 0 removed)"));
+  EXPECT_EQ(builder.waitForExit(), 0);
+  EXPECT_FALSE(builder.nextLine(100)) << "an index-only run does not listen";
+
+  const TestClient client(start());
+  EXPECT_TRUE(server_->errorLineContaining("database animals: 3 documents (0 added, 0 changed, 0 removed)"));
+  initialize(client);
+  EXPECT_EQ(searchIds(search(client, "badgers")), std::vector<std::string>{"badger.txt"});
+}
+
+TEST_F(ServerProcessTest, SighupBringsTheIndexUpToDateWhileServing) {
+  const TestClient client(start());
+  initialize(client);
+  EXPECT_EQ(searchIds(search(client, "heron")), std::vector<std::string>{std::string(kCatalogueId)});
+  corpus_.write("heron.txt", "Herons\nA heron waits by the river.\n");
+  std::filesystem::remove(corpus_.root() / "badger.txt");
+  server_->signal(SIGHUP);
+  EXPECT_TRUE(server_->errorLineContaining("database animals: 3 documents (1 added, 0 changed, 1 removed)"));
+  EXPECT_EQ(searchIds(search(client, "herons")), std::vector<std::string>{"heron.txt"});
+  EXPECT_EQ(searchIds(search(client, "badger")), std::vector<std::string>{std::string(kCatalogueId)});
+  // The same connection goes on, and so does the server.
+  EXPECT_EQ(server_->stop(), 0);
 }
 
 TEST(ServerArgumentsTest, BadArgumentsPrintUsageAndExitTwo) {

@@ -1,0 +1,206 @@
+// One database made of shards: two local indexes, or one local and one
+// served by xapian-tcpsrv on 127.0.0.1, searched as one; a stub database
+// file naming them; and a shard that is not there.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/catalogue_document.h"
+#include "server/database.h"
+#include "server/database_search.h"
+#include "server/index_location.h"
+#include "server/request_handler.h"
+#include "tests/server/protocol_messages.h"
+#include "tests/server/server_process.h"
+#include "tests/server/temp_corpus.h"
+
+namespace ferret {
+namespace {
+
+using namespace ferret::testing;
+
+/// A port that was free a moment ago on 127.0.0.1.
+std::uint16_t freePort() {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(descriptor);
+  return port;
+}
+
+/// xapian-tcpsrv serving one database on 127.0.0.1 until the test ends.
+class RemoteShard {
+ public:
+  explicit RemoteShard(const std::string& database) {
+    for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt)
+      start(database, freePort());
+  }
+  ~RemoteShard() { stop(); }
+
+  /// The port it listens on; 0 when it did not start.
+  std::uint16_t port() const { return port_; }
+
+ private:
+  void start(const std::string& database, std::uint16_t port) {
+    int out[2];
+    if (port == 0 || ::pipe2(out, O_CLOEXEC) != 0)
+      return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);  // it signals its own group when it stops
+      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(out[1], STDERR_FILENO);
+      const std::string portText = std::to_string(port);
+      ::execlp("xapian-tcpsrv", "xapian-tcpsrv", "--port", portText.c_str(), "--interface", "127.0.0.1",
+               database.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    output_ = out[0];  // kept open: it logs every connection, and would die of SIGPIPE
+    std::string pending;
+    while (const auto line = readLine(output_, pending, kWaitMilliseconds)) {
+      if (line->find("Listening") != std::string::npos) {
+        port_ = port;
+        break;
+      }
+    }
+    if (port_ == 0)
+      stop();
+  }
+
+  void stop() {
+    if (pid_ > 0) {
+      ::kill(-pid_, SIGTERM);  // with the processes it forked per connection
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0)
+      ::close(output_);
+    pid_ = -1;
+    output_ = -1;
+  }
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+class ShardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Each part lies in a folder of its own name, so the ids differ.
+    north_.write("north/otter.txt", "Otters of the north\nThe otter swims in the cold river among reeds.\n");
+    north_.write("north/badger.txt", "Badgers\nThe badger digs.\n");
+    south_.write("south/heron.txt", "Herons\nA heron waits in the reeds of the river for fish.\n");
+    south_.write("south/otter-notes.txt", "Notes\nAn otter, otters and more otters in the river.\n");
+    ServedDatabases parts({{"north", north_.root(), ""}, {"south", south_.root(), ""}}, index_.root());
+    std::string error;
+    ASSERT_TRUE(parts.update({}, {}, error)) << error;
+  }
+
+  std::string shardPath(const char* name) const { return indexPathFor(index_.root(), name).string(); }
+
+  /// Serves spec as database "all" and opens a searcher on it.
+  void serve(const std::string& spec) {
+    served_ = std::make_unique<ServedDatabases>(std::vector<DatabaseOption>{{"all", "", spec}}, index_.root());
+    std::string error;
+    ASSERT_TRUE(served_->update({}, {}, error)) << error;
+    searcher_ = served_->openSearcher(error);
+    ASSERT_TRUE(searcher_) << error;
+  }
+
+  std::vector<std::string> ids(const std::string& question, const std::vector<std::string>& relevant = {}) {
+    std::string error;
+    const auto ranked = searcher_->first()->search(question, relevant, 100, error);
+    EXPECT_TRUE(ranked) << error;
+    std::vector<std::string> found;
+    for (const ScoredDocument& scored : ranked.value_or(std::vector<ScoredDocument>{}))
+      found.push_back(scored.record.id);
+    return found;
+  }
+
+  /// What a client sees: the search, a retrieval from each shard, the catalogue.
+  void checkSearchedAsOne() {
+    const auto river = ids("river");
+    EXPECT_EQ(river.size(), 3u);
+    const auto otters = ids("otters");
+    ASSERT_EQ(otters.size(), 2u);
+    EXPECT_EQ(otters[0], "south/otter-notes.txt");  // three otters in a short note beat one
+    EXPECT_EQ(otters[1], "north/otter.txt");
+
+    RequestHandler handler(*searcher_);
+    ConnectionLimits limits;
+    for (const auto& [id, text] : std::vector<std::pair<std::string, std::string>>{
+             {"north/badger.txt", "Badgers"}, {"south/heron.txt", "Herons"}}) {
+      const HandledRequest handled = handler.handle(retrievalRequestBytes("all", id, 0, static_cast<std::int32_t>(text.size())), limits);
+      ASSERT_TRUE(handled.body);
+      const auto response = decodeSearch(*handled.body);
+      ASSERT_TRUE(response && response->userInformation && response->userInformation->texts) << id;
+      EXPECT_EQ(idText(response->userInformation->texts[0]->documentText), text);
+    }
+    const std::string& catalogue = searcher_->first()->catalogue();
+    EXPECT_EQ(catalogue.rfind("Catalog for database all: 4 documents\n\nnorth/badger.txt\n", 0), 0u) << catalogue;
+    EXPECT_NE(catalogue.find("south/otter-notes.txt\n    Notes (TEXT,"), std::string::npos) << catalogue;
+  }
+
+  TempCorpus north_, south_, index_;
+  std::unique_ptr<ServedDatabases> served_;
+  std::unique_ptr<Searcher> searcher_;
+};
+
+TEST_F(ShardTest, TwoLocalShardsAreSearchedAsOne) {
+  serve(shardPath("north") + "," + shardPath("south"));
+  checkSearchedAsOne();
+}
+
+TEST_F(ShardTest, ALocalShardAndOneThroughXapianTcpsrv) {
+  const RemoteShard remote(shardPath("south"));
+  ASSERT_NE(remote.port(), 0) << "xapian-tcpsrv (Debian xapian-tools) did not start";
+  serve(shardPath("north") + ",tcp:127.0.0.1:" + std::to_string(remote.port()));
+  checkSearchedAsOne();
+  // Feedback reaches across: the remote heron note, marked relevant, gives
+  // terms ("reeds") that find a local document without the typed word.
+  EXPECT_EQ(ids("fish"), std::vector<std::string>{"south/heron.txt"});
+  const auto fed = ids("fish", {"south/heron.txt"});
+  ASSERT_FALSE(fed.empty());
+  EXPECT_EQ(fed[0], "south/heron.txt");
+  EXPECT_NE(std::find(fed.begin(), fed.end(), "north/otter.txt"), fed.end());
+}
+
+TEST_F(ShardTest, AStubDatabaseFileNamesTheShards) {
+  const std::string stub = (index_.root() / "all.stub").string();
+  std::ofstream(stub) << "auto " << shardPath("north") << "\nauto " << shardPath("south") << "\n";
+  serve(stub);
+  checkSearchedAsOne();
+}
+
+TEST_F(ShardTest, AShardThatIsNotThereFailsTheStart) {
+  for (const std::string& spec : {shardPath("north") + ",tcp:127.0.0.1:" + std::to_string(freePort()),
+                                  shardPath("north") + "," + shardPath("nowhere"), std::string("tcp:nohost")}) {
+    ServedDatabases served({{"all", "", spec}}, index_.root());
+    std::string error;
+    EXPECT_FALSE(served.update({}, {}, error)) << spec;
+    EXPECT_NE(error.find("database all: "), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace ferret
