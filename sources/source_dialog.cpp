@@ -29,15 +29,16 @@ FSize sizeOf(const CellBounds& bounds) {
                static_cast<std::size_t>(bounds.bottom - bounds.top)};
 }
 
-// A FINAL CUT dialog's client area starts below its title bar and right of
-// its left border, so a cell counted from the frame moves up one row.
+// The toolkit draws a dialog's title bar as a row of its own above the top
+// edge of the frame; the dialog grows by that row downwards and the controls
+// keep their cells within the frame, which the toolkit counts from 1.
 void place(finalcut::FWidget& widget, const CellBounds& bounds) {
-  widget.setGeometry(FPoint{bounds.left, bounds.top - 1}, sizeOf(bounds));
+  widget.setGeometry(FPoint{bounds.left, bounds.top}, sizeOf(bounds));
 }
 
 // A button's bounds include its shadow: one column and one row.
 void placeButton(finalcut::FButton& button, const CellBounds& bounds) {
-  button.setGeometry(FPoint{bounds.left, bounds.top - 1},
+  button.setGeometry(FPoint{bounds.left, bounds.top},
                      FSize{static_cast<std::size_t>(bounds.right - bounds.left - 1), 1});
 }
 
@@ -80,7 +81,8 @@ TSourceDialog::TSourceDialog(finalcut::FWidget* parent, CellBounds bounds, const
 void TSourceDialog::initLayout() {
   const CellBounds& b = bounds_;
   // The desktop's cells are counted from its top-left corner, 0-based.
-  setGeometry(FPoint{b.left + 1, b.top + 1}, sizeOf(b), false);
+  const FSize size = sizeOf(b);
+  setGeometry(FPoint{b.left + 1, b.top + 1}, FSize{size.getWidth(), size.getHeight() + 1}, false);
   place(serverInput_, kServerBounds);
   place(serverLabel_, kServerLabelBounds);
   place(portInput_, kPortBounds);

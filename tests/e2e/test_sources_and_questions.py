@@ -23,7 +23,7 @@ SERVER = None
 QUERY = None
 
 # The source dialog on an 80x25 screen: rows (1-based) of its input lines.
-NAME_ROW, SERVER_ROW, PORT_ROW, DATABASE_ROW = 8, 10, 12, 14
+NAME_ROW, SERVER_ROW, PORT_ROW, DATABASE_ROW = 9, 11, 13, 15
 PORT_MESSAGE = "Port must be a number from 1 to 65535"
 
 
