@@ -6,6 +6,8 @@
 //               screen's lines read back      / inserting it into a flat string
 //   JumpType    a key typed after jumping a third of the text away
 //                                            / inserting it into a flat string
+//   TypeLongLine  a key typed mid-line in a text of one 2 MB line
+//                                            / inserting it into a flat string
 //   FindMissing a word that is not there     / std::string_view::find on a flat copy
 //   FindMissingCase  the same, case sensitive
 //   Save        saveTextFile                 / writeFileAtomically of a flat string
@@ -33,6 +35,7 @@ namespace {
 
 constexpr std::size_t kFileSize = 20u * 1024 * 1024;
 constexpr std::size_t kScreenLines = 24;
+constexpr std::size_t kLongLine = 2u * 1024 * 1024;
 constexpr const char* kMissingWord = "xylophonic";
 
 // Lines of words of varying length, like prose, about 20 MB.
@@ -218,6 +221,27 @@ void jumpTypeBench(benchmark::State& state) {
   }
 }
 
+// A key typed in the middle of a text that is one line of 2 MB (no line feeds).
+void typeLongLineBench(benchmark::State& state) {
+  TextEditor editor;
+  if (!editor.setText(std::string(kLongLine, 'w')))
+    std::abort();
+  editor.setCursor(kLongLine / 2, false);
+  for (auto _ : state) {
+    editor.type("x");
+    drawScreen(editor, editor.cursorLine());
+    benchmark::DoNotOptimize(editor.cursorCell());
+  }
+}
+
+void typeLongLineBaseline(benchmark::State& state) {
+  std::string text(kLongLine, 'w');
+  for (auto _ : state) {
+    text.insert(text.size() / 2, 1, 'x');
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
 void typeMiddleBaseline(benchmark::State& state) {
   std::string text = fixture().text;
   for (auto _ : state) {
@@ -299,6 +323,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Editor/TypeMiddle", typeMiddleBench)->Unit(unit);
   benchmark::RegisterBenchmark("Editor/JumpType", jumpTypeBench)->Unit(unit);
   benchmark::RegisterBenchmark("Baseline/TypeMiddle", typeMiddleBaseline)->Unit(unit)->Iterations(200);
+  benchmark::RegisterBenchmark("Editor/TypeLongLine", typeLongLineBench)->Unit(unit);
+  benchmark::RegisterBenchmark("Baseline/TypeLongLine", typeLongLineBaseline)->Unit(unit);
   benchmark::RegisterBenchmark("Editor/FindMissing", findMissingBench, false)->Unit(unit);
   benchmark::RegisterBenchmark("Editor/FindMissingCase", findMissingBench, true)->Unit(unit);
   benchmark::RegisterBenchmark("Baseline/FindMissing", findMissingBaseline)->Unit(unit);

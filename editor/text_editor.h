@@ -1,7 +1,9 @@
 #pragma once
 // The editor without a screen: a text, a cursor with a selection, editing
 // and undo. The FINAL CUT widget owns one TextEditor, turns keys and mouse
-// actions into the calls below and draws document() around cursor().
+// actions into the calls below and draws document() around cursor(). The
+// widget only reads through document(); every change goes through the
+// editing calls here, so that undo, the cursor and the modified flag follow.
 //
 // Positions are byte offsets into the text, always on character boundaries
 // (see TextDocument). The selection runs between anchor() and cursor(); it
