@@ -80,7 +80,10 @@ mode_t copyMode(const std::string& target) {
 std::string temporaryPattern(const std::string& target) {
   const std::filesystem::path path(target);
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  return (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name(".");
+  name += path.filename().string();
+  name += ".XXXXXX";
+  return (directory / name).string();
 }
 
 }  // namespace

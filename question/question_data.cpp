@@ -1,5 +1,7 @@
 #include "question/question_data.h"
 
+#include <vector>
+
 #include "sources/source_catalogue.h"
 
 namespace ferret {
@@ -29,9 +31,11 @@ void QuestionData::clearResults() {
 }
 
 void QuestionData::rebuildResultLines() {
-  resultLines.clear();
+  std::vector<std::string> lines;
+  lines.reserve(resultEntries.count());
   for (std::size_t i = 0; i < resultEntries.count(); ++i)
-    resultLines.insert(resultEntries.at(i).headline);
+    lines.push_back(resultEntries.at(i).headline);
+  resultLines.assign(std::move(lines));
 }
 
 void QuestionData::rebuildRelevantLines() {

@@ -40,6 +40,20 @@ std::size_t TResultLineCollection::insert(std::string_view line) {
   return index;
 }
 
+void TResultLineCollection::assign(std::vector<std::string> lines) {
+  // Inserted one by one, a line goes in front of the earlier lines of its
+  // score: the later lines first, kept in that order among equal scores.
+  std::vector<std::pair<long, std::size_t>> order;
+  order.reserve(lines.size());
+  for (std::size_t i = lines.size(); i-- > 0;)
+    order.emplace_back(lineScore(lines[i]), i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  items_.clear();
+  items_.reserve(lines.size());
+  for (const auto& [score, index] : order)
+    items_.push_back(std::move(lines[index]));
+}
+
 ResultEntry* TEntryCollection::append(std::unique_ptr<ResultEntry> entry) {
   if (!entry)
     return nullptr;

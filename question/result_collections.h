@@ -37,6 +37,9 @@ class TResultLineCollection {
  public:
   /// Inserts a copy of line in front of the lines with its score; returns its index.
   std::size_t insert(std::string_view line);
+  /// Replaces the items with lines, placed as inserting them one by one in
+  /// their order would place them, in O(n log n).
+  void assign(std::vector<std::string> lines);
   void clear() { items_.clear(); }
 
   std::size_t count() const { return items_.size(); }

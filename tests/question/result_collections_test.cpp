@@ -47,6 +47,25 @@ TEST(ResultLineCollectionTest, KeepsDuplicates) {
   EXPECT_EQ(lines.count(), 2u);
 }
 
+TEST(ResultLineCollectionTest, AssigningPlacesLinesAsInsertingThemOneByOne) {
+  // Few distinct scores, so that most lines share theirs with others.
+  const char* scores[] = {"  50", "   7", "No Result.", "1000", "  -3", "   7", "  50", "abc"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200; ++i)
+    lines.push_back(std::string(scores[(i * 7 + i / 3) % 8]) + " line " + std::to_string(i));
+  for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{13}, lines.size()}) {
+    SCOPED_TRACE(count);
+    const std::vector<std::string> some(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+    TResultLineCollection oneByOne;
+    for (const std::string& line : some)
+      oneByOne.insert(line);
+    TResultLineCollection assigned;
+    assigned.insert("  99 left from before");
+    assigned.assign(some);
+    EXPECT_EQ(assigned.items(), oneByOne.items());
+  }
+}
+
 TEST(StringCollectionTest, SortedByBytesWithoutDuplicates) {
   StringCollection names;
   for (const char* name : {"papers", "images", "Zeta", "papers", "\xe4rger", "image", ""})

@@ -1,0 +1,124 @@
+// A question run over 100 sources of one ferret-server on 127.0.0.1, beside
+// the session alone doing the same searches, in one run:
+//   QuestionRun/100Sources   runQuestion over 100 selected sources (the
+//                            databases db0..db99) until the result list and
+//                            the count are ready to draw, with a view that
+//                            draws nothing
+//   SessionAlone/100Sources  openConnection, searchSource and
+//                            releaseSearchResult for each of the 100 databases
+// After the runs the program prints the question run's time as a multiple of
+// the session's.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <string>
+
+#include "bench/bench_server.h"
+#include "bench/run_times_reporter.h"
+#include "question/question_data.h"
+#include "question/run_question.h"
+#include "session/search_operation.h"
+#include "session/session_connection.h"
+#include "session/session_state.h"
+#include "sources/source_catalogue.h"
+#include "sources/type_table.h"
+
+namespace ferret {
+namespace {
+
+constexpr const char* kWords = "river stones";
+constexpr std::int32_t kMaxDocs = 40;
+
+/// A view that draws nothing: what is left is the run itself.
+class NullView : public QuestionView {
+ public:
+  void showMessage(const std::string&) override {}
+  void refreshList(QuestionList) override {}
+  void showDocumentCount(const std::string&) override {}
+  void showError(const std::string&) override { ++errorCount(); }
+  void showInformation(const std::string&) override {}
+  std::optional<std::string> askSaveFileName() override { return std::nullopt; }
+  void openDocumentWindow(const std::string&) override {}
+  ProgressDisplay* statusDialog() override { return nullptr; }
+};
+
+std::string databaseName(int i) {
+  return "db" + std::to_string(i);
+}
+
+void fillCatalogue() {
+  sourceCatalogue.clear();
+  typeTable = {{"TEXT", 1}};
+  for (int i = 0; i < kSourceCount; ++i) {
+    const std::string name = "Source " + std::to_string(1000 + i);
+    addCatalogueEntry(name.c_str(), databaseName(i).c_str(), server().port().c_str(), "127.0.0.1",
+                      (name + ".src").c_str());
+  }
+}
+
+void QuestionRun(benchmark::State& state) {
+  prepareSession();
+  fillCatalogue();
+  QuestionData data;
+  for (const std::string& name : data.availableSources.items())
+    data.selectedSources.insert(name);
+  data.setQuery(kWords);
+  data.setMaxDocsText(std::to_string(kMaxDocs));
+  NullView view;
+  for (auto _ : state)
+    runQuestion(data, view);
+  if (data.resultLines.count() == 0)
+    state.SkipWithError("the run listed nothing");
+  state.counters["sources"] = kSourceCount;
+  state.counters["lines"] = static_cast<double>(data.resultLines.count());
+}
+
+void SessionAlone(benchmark::State& state) {
+  prepareSession();
+  setQueryText(kWords);
+  std::int64_t documents = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSourceCount; ++i) {
+      setSessionTarget("127.0.0.1", server().port().c_str(), databaseName(i).c_str());
+      SearchResponse* response = openConnection() == 0 ? searchSource(kMaxDocs, 0, nullptr) : nullptr;
+      if (response == nullptr) {
+        state.SkipWithError("a search failed");
+        return;
+      }
+      documents += response->numberOfRecordsReturned;
+      releaseSearchResult(response);
+    }
+  }
+  state.counters["sources"] = kSourceCount;
+  state.counters["documents"] = benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(QuestionRun)->Name("QuestionRun/100Sources")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SessionAlone)->Name("SessionAlone/100Sources")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The console report, then the question run over the session alone.
+class RatioReporter : public RunTimesReporter {
+ public:
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto run = timeOf("QuestionRun/100Sources");
+    const auto alone = timeOf("SessionAlone/100Sources");
+    if (run && alone)
+      GetOutputStream() << "QuestionRun/100Sources: " << *run << " ms, " << *run / *alone
+                        << " times the session alone (" << *alone << " ms)\n";
+  }
+};
+
+}  // namespace
+}  // namespace ferret
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  ferret::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  ferret::closeConnection();
+  return ferret::errorCount() == 0 ? 0 : 1;
+}
