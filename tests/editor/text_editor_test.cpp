@@ -1,7 +1,9 @@
 // Cursor, selection, editing and undo of the editor core.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "editor/text_editor.h"
 
@@ -135,6 +137,62 @@ TEST_F(EditorTest, ModifiedFollowsTheSavedState) {
   typeEach("z");  // the saved state can no longer come back by redo
   ASSERT_TRUE(editor.undo());
   EXPECT_TRUE(editor.modified());
+}
+
+TEST_F(EditorTest, UndoWalksBackThroughEarlierTextsAndRedoForward) {
+  // Random editing; every text undo reaches must be one the edits passed
+  // through, in reverse order, down to the start; redo comes back to the end.
+  std::mt19937 random(77);
+  const std::string start = "alpha beta\r\ngamma\r\n\xc3\xa9t\xc3\xa9\r\nend";
+  load(start);
+  std::vector<std::string> seen{start};
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t size = editor.document().size();
+    switch (random() % 8) {
+      case 0:
+        editor.setCursor(random() % (size + 1), false);
+        break;
+      case 1:
+      case 2:
+        ASSERT_TRUE(editor.type(random() % 5 == 0 ? "\xe2\x82\xac" : "k"));
+        break;
+      case 3:
+        ASSERT_TRUE(editor.deleteBackward());
+        break;
+      case 4:
+        ASSERT_TRUE(editor.deleteForward());
+        break;
+      case 5:
+        ASSERT_TRUE(editor.paste("p\nq"));
+        break;
+      case 6:
+        editor.select({random() % (size + 1), random() % (size + 1)});
+        editor.cut();
+        break;
+      case 7:
+        editor.setOverwrite(!editor.overwrite());
+        break;
+    }
+    if (textOf(editor) != seen.back())
+      seen.push_back(textOf(editor));
+  }
+  const std::string end = textOf(editor);
+  std::size_t position = seen.size() - 1;
+  while (editor.canUndo()) {
+    ASSERT_TRUE(editor.undo());
+    const std::string now = textOf(editor);
+    ASSERT_LE(editor.cursor(), now.size());
+    if (now == seen[position])
+      continue;  // a step that changed nothing, such as overwriting a k with a k
+    while (position > 0 && seen[position] != now)
+      --position;
+    ASSERT_EQ(seen[position], now) << "undo reached a text the edits never had";
+  }
+  EXPECT_EQ(textOf(editor), start);
+  EXPECT_FALSE(editor.modified());
+  while (editor.canRedo())
+    ASSERT_TRUE(editor.redo());
+  EXPECT_EQ(textOf(editor), end);
 }
 
 }  // namespace
