@@ -3,18 +3,33 @@
 #include <string>
 
 #include "app/ui/file_dialog.h"
+#include "app/ui/window_commands.h"
+#include "editor/edit_window.h"
+#include "editor/editor_dialog_ports.h"
 
 namespace ferret {
 
-void createClipboardWindow() {}
+void createClipboardWindow() {
+  installEditorDialogPorts();
+  makeClipboardWindow();
+}
 
-void newEditor() {}
+void newEditor() {
+  openEditWindow(nullptr, true);
+}
 
 void openFile() {
   std::string name = "*.*";
-  runFileDialog("*.*", "Open file", "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name);
+  if (runFileDialog("*.*", "Open file", "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name) != cmCancel)
+    openEditWindow(name.c_str(), true);
 }
 
-void showClipboard() {}
+void showClipboard() {
+  TClientEditWindow* window = clipboardWindow();
+  if (window == nullptr)
+    return;
+  window->show();
+  activateWindow(window);
+}
 
 }  // namespace ferret
