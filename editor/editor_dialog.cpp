@@ -71,6 +71,22 @@ ScreenBox replacePromptBox(const DesktopArea& desktop, ScreenCell cursor) {
   return {box.ax, box.ay + desktop.top, box.bx, box.by + desktop.top};
 }
 
+bool askFindParameters(SearchState& state) {
+  FindDialogRecord record = findRecordFrom(state);
+  if (editorDialogHandler(kEdFind, static_cast<void*>(&record)) == cmCancel)
+    return false;
+  storeFindRecord(record, state);
+  return true;
+}
+
+bool askReplaceParameters(SearchState& state) {
+  ReplaceDialogRecord record = replaceRecordFrom(state);
+  if (editorDialogHandler(kEdReplace, static_cast<void*>(&record)) == cmCancel)
+    return false;
+  storeReplaceRecord(record, state);
+  return true;
+}
+
 Command editorDialogHandler(int code, const void* argument) {
   switch (code) {
     case kEdOutOfMemory: return showError(kOutOfMemoryText);

@@ -93,6 +93,12 @@ Command editorDialogHandler(int code, const void* argument);
 /// The same for the codes whose argument is changed by the dialog (6, 7, 9).
 Command editorDialogHandler(int code, void* argument);
 
+/// Find: the Find dialog (code 7) starts from state; unless cancelled its
+/// answer is stored into state (storeFindRecord). True when not cancelled.
+bool askFindParameters(SearchState& state);
+/// Replace: the same with the Replace dialog (code 9) and storeReplaceRecord.
+bool askReplaceParameters(SearchState& state);
+
 /// The message of code 1-4 for fileName, cut to 79 characters; empty for other codes.
 std::string editorMessage(int code, std::string_view fileName);
 

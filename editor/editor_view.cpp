@@ -8,7 +8,6 @@
 #include "app/ui/input_line.h"
 #include "editor/editor_dialog.h"
 #include "editor/line_cells.h"
-#include "editor/search_dialog_records.h"
 #include "editor/search_replace.h"
 
 namespace ferret {
@@ -398,19 +397,13 @@ void TEditorView::undo() {
 // --- find and replace ---
 
 void TEditorView::find() {
-  FindDialogRecord record = findRecordFrom(sharedSearchState());
-  if (editorDialogHandler(kEdFind, &record) == cmCancel)
-    return;
-  storeFindRecord(record, sharedSearchState());
-  runSearch();
+  if (askFindParameters(sharedSearchState()))
+    runSearch();
 }
 
 void TEditorView::replace() {
-  ReplaceDialogRecord record = replaceRecordFrom(sharedSearchState());
-  if (editorDialogHandler(kEdReplace, &record) == cmCancel)
-    return;
-  storeReplaceRecord(record, sharedSearchState());
-  runSearch();
+  if (askReplaceParameters(sharedSearchState()))
+    runSearch();
 }
 
 void TEditorView::searchAgain() {
