@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ui/closable_window.h"
+#include "app/ui/command_set.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/display_text.h"
 #include "app/ui/file_dialog.h"
@@ -63,7 +64,6 @@ TClientEditWindow::TClientEditWindow(finalcut::FWidget* parent) : FDialog(parent
   indicator_.ignorePadding();
   updateTitle();
   initLayout();
-  view_.setFocus();
 }
 
 void TClientEditWindow::initLayout() {
@@ -101,6 +101,28 @@ bool TClientEditWindow::load(const std::string& fileName) {
   updateTitle();
   view_.textReset();
   return true;
+}
+
+void TClientEditWindow::reveal() {
+  setHelpContext(hcEditorWindow);
+  view_.setFocusable(true);
+  show();
+  activateWindow(this);
+  view_.setFocus();
+  view_.updateCommands();
+}
+
+void TClientEditWindow::conceal() {
+  // A hidden window takes no focus, so neither F1 nor the editor commands see it.
+  if (view_.hasFocus())
+    view_.unsetFocus();
+  view_.unsetFocusable();
+  // The toolkit may leave the focus on the hidden window itself; then it has no topic.
+  setHelpContext(hcNoContext);
+  hide();
+  commandSet().disable(kEditorCommands);
+  if (finalcut::FDialog* front = frontWindow())
+    activateWindow(front);
 }
 
 void TClientEditWindow::makeClipboard() {
@@ -263,9 +285,7 @@ bool TClientEditWindow::valid(Command command) {
 void TClientEditWindow::onClose(finalcut::FCloseEvent* event) {
   if (view_.isClipboard()) {
     event->ignore();
-    hide();
-    if (finalcut::FDialog* front = frontWindow())
-      activateWindow(front);
+    conceal();
     return;
   }
   if (!closeAgreed_ && !valid(cmClose)) {
@@ -295,12 +315,10 @@ TClientEditWindow* openEditWindow(const char* fileName, bool visible) {
     delete window;
     return nullptr;
   }
-  if (visible) {
-    window->show();
-    activateWindow(window);
-  } else {
-    window->hide();
-  }
+  if (visible)
+    window->reveal();
+  else
+    window->conceal();
   return window;
 }
 

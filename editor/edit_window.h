@@ -42,6 +42,11 @@ class TClientEditWindow final : public finalcut::FDialog,
   /// that name); false after reporting a failure through editorDialogHandler.
   bool load(const std::string& fileName);
 
+  /// Shows the window in front with the focus in its text.
+  void reveal();
+  /// Hides the window; it takes no focus while hidden.
+  void conceal();
+
   /// Makes this the clipboard window: title "Clipboard", no undo, hidden when closed.
   void makeClipboard();
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/ui/file_dialog.h"
-#include "app/ui/window_commands.h"
 #include "editor/edit_window.h"
 #include "editor/editor_dialog_ports.h"
 
@@ -28,8 +27,7 @@ void showClipboard() {
   TClientEditWindow* window = clipboardWindow();
   if (window == nullptr)
     return;
-  window->show();
-  activateWindow(window);
+  window->reveal();
 }
 
 }  // namespace ferret
