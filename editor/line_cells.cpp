@@ -84,15 +84,39 @@ void CellWalker::advance() {
   decode();
 }
 
-std::size_t cellOf(std::string_view line, std::size_t offset) {
-  CellWalker walker(line);
-  while (!walker.done() && walker.current().offset + walker.current().length <= offset)
-    walker.advance();
-  return walker.cell();
+std::size_t cellOf(std::string_view line, std::size_t offset) { return cellOf(line, offset, isUtf8Text(line)); }
+
+std::size_t cellOf(std::string_view line, std::size_t offset, bool utf8) {
+  // The walk of CellWalker, with plain bytes taken without decoding: the
+  // cursor's cell is asked after every key, on lines of any length.
+  offset = std::min(offset, line.size());
+  std::size_t cell = 0;
+  for (std::size_t i = 0; i < offset;) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    std::size_t length = 1;
+    std::size_t width = 1;
+    if (byte == '\t') {
+      width = kTabStop - cell % kTabStop;
+    } else if (byte >= 0x80 && utf8) {
+      char32_t code = 0;
+      const std::size_t sequence = utf8SequenceAt(line, i, code);
+      if (sequence > 0) {
+        length = sequence;
+        width = characterCells(code);
+      }
+    }
+    if (i + length > offset)
+      break;  // offset falls inside this character
+    i += length;
+    cell += width;
+  }
+  return cell;
 }
 
-std::size_t offsetAt(std::string_view line, std::size_t cell) {
-  CellWalker walker(line);
+std::size_t offsetAt(std::string_view line, std::size_t cell) { return offsetAt(line, cell, isUtf8Text(line)); }
+
+std::size_t offsetAt(std::string_view line, std::size_t cell, bool utf8) {
+  CellWalker walker(line, utf8);
   while (!walker.done() && walker.current().cell + walker.current().width <= cell)
     walker.advance();
   return walker.done() ? line.size() : walker.current().offset;

@@ -54,9 +54,13 @@ class CellWalker {
 /// First cell of the character at offset; the line's width for offset >= its size.
 /// An offset inside a character counts as that character's start.
 std::size_t cellOf(std::string_view line, std::size_t offset);
+/// The same when it is known whether the whole line is UTF-8 (line may then be
+/// just the part before offset).
+std::size_t cellOf(std::string_view line, std::size_t offset, bool utf8);
 /// Start of the character that covers cell (the one starting there, or the
 /// wide character or tab it falls into); the line's size beyond its end.
 std::size_t offsetAt(std::string_view line, std::size_t cell);
+std::size_t offsetAt(std::string_view line, std::size_t cell, bool utf8);
 /// Cells of the whole line.
 std::size_t lineCells(std::string_view line);
 

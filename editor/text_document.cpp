@@ -9,17 +9,28 @@ namespace ferret {
 bool TextDocument::assign(std::string_view bytes) {
   if (!bytes_.assign(bytes))
     return false;
+  bump();
   lines_.reset(bytes_);
   decideLineEnding();
   return true;
 }
 
 char* TextDocument::startFill(std::size_t size) {
-  return bytes_.replaceWithUnfilled(size);
+  char* room = bytes_.replaceWithUnfilled(size);
+  if (room != nullptr)
+    bump();
+  return room;
+}
+
+void TextDocument::bump() {
+  // One count for all documents, so that no two states of any text share a number.
+  static std::uint64_t lastRevision = 0;
+  revision_ = ++lastRevision;
 }
 
 void TextDocument::finishFill(std::size_t filled) {
   bytes_.truncate(filled);
+  bump();
   lines_.reset(bytes_);
   decideLineEnding();
 }
@@ -38,6 +49,7 @@ bool TextDocument::insert(std::size_t offset, std::string_view bytes) {
     offset = size();
   if (!bytes_.insert(offset, bytes))
     return false;
+  bump();
   lines_.inserted(offset, bytes);
   return true;
 }
@@ -47,6 +59,7 @@ void TextDocument::erase(TextRange range) {
     return;
   const std::size_t count = std::min(range.size(), size() - range.start);
   bytes_.erase(range.start, count);
+  bump();
   lines_.erased(range.start, count);
 }
 
@@ -90,7 +103,14 @@ std::string TextDocument::withOwnLineEnds(std::string_view text) const {
 }
 
 bool TextDocument::lineIsUtf8(std::size_t line) const {
-  return isUtf8Text(lineCopy(line));
+  if (lastUtf8_.revision != revision_ || lastUtf8_.line != line) {
+    const std::size_t start = lineStart(line);
+    const TextPieces bytes = pieces(start, lineEnd(line) - start);
+    // A sequence cut by the gap is looked at whole.
+    const bool utf8 = bytes.second.empty() ? isUtf8Text(bytes.first) : isUtf8Text(bytes.joined());
+    lastUtf8_ = {revision_, line, utf8};
+  }
+  return lastUtf8_.utf8;
 }
 
 std::size_t TextDocument::nextCharacter(std::size_t offset) const {

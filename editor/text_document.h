@@ -17,6 +17,7 @@
 // ASCII letters and digits, '_' and bytes of 0x80 and above.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -102,15 +103,32 @@ class TextDocument {
   /// Whether the byte is part of a word.
   static bool isWordByte(char c);
 
+  /// Whether line is read as UTF-8 (all of it well-formed UTF-8); the
+  /// answer for the last line asked is kept until the next change. Pass it
+  /// to CellWalker to spare the walker a second look at the line.
+  bool lineIsUtf8(std::size_t line) const;
+
+  /// A number that changes with every change of the text (and is never shared
+  /// by two texts), for caches.
+  std::uint64_t revision() const { return revision_; }
+
   /// Bytes reserved for text and line index, for memory figures.
   std::size_t reservedBytes() const;
 
  private:
-  bool lineIsUtf8(std::size_t line) const;
+  void bump();
+
+  struct Utf8Answer {
+    std::uint64_t revision = static_cast<std::uint64_t>(-1);
+    std::size_t line = 0;
+    bool utf8 = false;
+  };
 
   GapBuffer bytes_;
   LineIndex lines_;
   LineEnding lineEnding_ = LineEnding::kLf;
+  std::uint64_t revision_ = 0;
+  mutable Utf8Answer lastUtf8_;
 };
 
 }  // namespace ferret

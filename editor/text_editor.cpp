@@ -41,14 +41,25 @@ TextRange TextEditor::selection() const {
 
 std::size_t TextEditor::cellOfOffset(std::size_t offset) const {
   const std::size_t line = document_.lineOf(offset);
-  return cellOf(document_.lineCopy(line), offset - document_.lineStart(line));
+  const std::size_t start = document_.lineStart(line);
+  // Only the part before offset decides its cell.
+  const std::string before = document_.copy(start, offset - start);
+  return cellOf(before, offset - start, document_.lineIsUtf8(line));
 }
 
 std::size_t TextEditor::offsetAtCell(std::size_t line, std::size_t cell) const {
-  return document_.lineStart(line) + offsetAt(document_.lineCopy(line), cell);
+  return document_.lineStart(line) + offsetAt(document_.lineCopy(line), cell, document_.lineIsUtf8(line));
 }
 
-std::size_t TextEditor::cursorCell() const { return cellOfOffset(cursor_); }
+std::size_t TextEditor::cursorCell() const {
+  // The widget asks several times per key (scrolling, the frame, the cursor).
+  if (cellCursor_ != cursor_ || cellRevision_ != document_.revision()) {
+    cell_ = cellOfOffset(cursor_);
+    cellCursor_ = cursor_;
+    cellRevision_ = document_.revision();
+  }
+  return cell_;
+}
 
 void TextEditor::placeCursor(std::size_t offset, bool extend, bool keepGoal) {
   offset = std::min(offset, document_.size());

@@ -15,6 +15,7 @@
 // the text's own convention (LF or CR LF).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -128,6 +129,10 @@ class TextEditor {
   std::size_t cursor_ = 0;
   std::size_t anchor_ = 0;
   std::size_t goalCell_ = kNoGoal;  // the cell column kept by up and down moves
+  // cursorCell() for the text's revision and cursor it was worked out for.
+  mutable std::uint64_t cellRevision_ = 0;
+  mutable std::size_t cellCursor_ = kNoGoal;
+  mutable std::size_t cell_ = 0;
   bool overwrite_ = false;
   bool forcedModified_ = false;
 };

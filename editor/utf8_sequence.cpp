@@ -1,5 +1,8 @@
 #include "editor/utf8_sequence.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace ferret {
 namespace {
 
@@ -42,6 +45,12 @@ std::size_t utf8SequenceAt(std::string_view bytes, std::size_t offset, char32_t&
 bool isUtf8Text(std::string_view bytes) {
   char32_t code = 0;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Eight ASCII bytes at a time.
+    std::uint64_t word = 0;
+    while (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0))
+      i += 8;
+    if (i >= bytes.size())
+      break;
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;

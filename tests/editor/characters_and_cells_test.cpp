@@ -75,6 +75,18 @@ TEST(Characters, BoundariesByLine) {
   }
 }
 
+TEST(Characters, AnEditCanChangeHowTheWholeLineIsRead) {
+  TextDocument document;
+  ASSERT_TRUE(document.assign("\xc3\xa9x\nnext"));
+  EXPECT_EQ(document.nextCharacter(0), 2u);
+  ASSERT_TRUE(document.insert(3, "\xff"));  // a stray byte at the end of the line
+  EXPECT_FALSE(document.lineIsUtf8(0));
+  EXPECT_EQ(document.nextCharacter(0), 1u) << "the line is now read byte by byte";
+  document.erase({3, 4});
+  EXPECT_EQ(document.nextCharacter(0), 2u);
+  EXPECT_TRUE(document.lineIsUtf8(1));
+}
+
 TEST(Characters, OffsetsInsideACharacterMoveToItsStart) {
   TextDocument document;
   ASSERT_TRUE(document.assign("x\xe2\x82\xac\r\ny"));
@@ -135,6 +147,25 @@ TEST(LineCells, CellsAndOffsetsNeverSplitACharacter) {
   EXPECT_EQ(offsetAt(line, 6), 4u) << "inside the tab";
   EXPECT_EQ(offsetAt(line, 8), 5u);
   EXPECT_EQ(offsetAt(line, 40), line.size());
+}
+
+TEST(LineCells, CellOfAgreesWithTheWalkerAtEveryOffset) {
+  const std::string lines[] = {
+      "a\tb\xe4\xb8\xad\t\xc3\xa9x\t",          // UTF-8 with tabs and a wide character
+      "\xe4\xb8\xad\xff\t\xc3\xa9",                  // not UTF-8: bytes
+      std::string("\x01\0\x7f\t\t", 5) + "1234567\t",  // control bytes and tabs on stops
+      "\xf0\x9f\x98\x80\xef\xbc\xa1 plain ascii run of text",
+  };
+  for (const std::string& line : lines) {
+    std::vector<std::size_t> cellAt(line.size() + 1);
+    CellWalker walker(line);
+    for (; !walker.done(); walker.advance())
+      for (std::size_t k = 0; k < walker.current().length; ++k)
+        cellAt[walker.current().offset + k] = walker.current().cell;
+    cellAt[line.size()] = walker.cell();
+    for (std::size_t offset = 0; offset <= line.size(); ++offset)
+      EXPECT_EQ(cellOf(line, offset), cellAt[offset]) << "offset " << offset << " of " << line;
+  }
 }
 
 }  // namespace
