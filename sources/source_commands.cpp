@@ -8,6 +8,7 @@
 #include "app/ui/command_queue.h"
 #include "app/ui/file_dialog.h"
 #include "app/ui/modal_dialog.h"
+#include "editor/edit_window.h"
 #include "sources/new_source_file.h"
 #include "sources/source_dialog.h"
 
@@ -34,9 +35,8 @@ std::optional<std::string> chooseSourceFile(const char* title, FileDialogButton 
 void editSource() {
   const std::string initial = std::string(localSourceDir) + kSourceWildcard;
   const auto chosen = chooseSourceFile(kEditSourceTitle, FileDialogButton::kOpen, initial);
-  if (!chosen)
-    return;
-  // The editor windows open the chosen file once they exist.
+  if (chosen)
+    (void)openEditWindow(chosen->c_str(), true);
 }
 
 void createSource() {

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import DEFAULT_TIMEOUT, FerretSession  # noqa: E402
+from tmux_harness import DEFAULT_TIMEOUT, SOURCE_FILE, FerretSession  # noqa: E402
 
 FERRET = None
 SERVER = None
@@ -146,6 +146,28 @@ class SourceDialog(SourcesTest):
         self.assertEqual(len(fields), 4, result.stdout)
         self.assertTrue(fields[0].endswith(" Fog over the harbour"), fields[0])
         self.assertEqual(fields[1:], ["TEXT", "43", "Harbour Weather"])
+
+    def test_edit_a_source_lists_the_local_directory_and_opens_the_file(self):
+        session = self.session(sources=1)  # one common source, which is not listed
+        session.write(os.path.join(session.local_sources, "mine.src"),
+                      SOURCE_FILE.format(name="Mine", server="10.0.0.1", port=210, database="mine-db"))
+        session.write(os.path.join(session.local_sources, "notes.txt"), "not a source\n")
+        session.start()
+        session.wait_for("Copy'n'Save")
+        session.keys("M-o")
+        session.wait_for("Edit a source")
+        session.keys("e")
+        session.wait_for("Enter Local Source Datafile Name")
+        screen = session.text()
+        self.assertIn("mine.src", screen)
+        self.assertNotIn("notes.txt", screen)
+        self.assertNotIn("source000.src", screen)
+        session.type("mine.src")
+        session.wait_for("mine.src ")
+        session.keys("Enter")
+        session.wait_for(os.path.join(session.local_sources, "mine.src"))  # the editor window's title
+        session.wait_for('Headline: Mine')
+        session.wait_for(':database-name "mine-db"')
 
     def test_missing_local_source_directory_is_made_on_first_save(self):
         session = self.session(sources=0)
