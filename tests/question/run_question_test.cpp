@@ -287,6 +287,27 @@ TEST_F(RunQuestionTest, AtMostTenRelevantDocumentsAreCarried) {
   EXPECT_EQ(references.back().id, "doc9");
 }
 
+TEST(MergeResultsTest, TheCountAddsWhatEachServerSaysWithinItsRange) {
+  const struct {
+    std::int16_t before;
+    std::int32_t returned;
+    std::int16_t after;
+  } cases[] = {
+      {0, 40, 40},          {40, 40, 80},         {32000, 1000, 32767},
+      {5, 2000000000, 32767}, {5, -7, -2},         {-32000, -1000, -32768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.returned));
+    QuestionData data;
+    data.documentCount = c.before;
+    SearchResponse response{};
+    response.numberOfRecordsReturned = c.returned;  // and no SearchResponseInfo: nothing listed
+    mergeResults(data, response);
+    EXPECT_EQ(data.documentCount, c.after);
+    EXPECT_TRUE(data.resultEntries.empty());
+  }
+}
+
 TEST(ResultLineTest, FormatsTheScoreAndTheCleanedHeadlineWithinTheLineBuffer) {
   const struct {
     std::int32_t score;
