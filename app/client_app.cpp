@@ -12,6 +12,7 @@
 #include "app/base/error_box.h"
 #include "app/ui/help_context_holder.h"
 #include "app/help_file.h"
+#include "app/ui/help_request.h"
 #include "app/help_window.h"
 #include "app/ui/idle_work.h"
 #include "app/input_filter.h"
@@ -108,6 +109,7 @@ TClientApp::TClientApp(const int& argc, char* argv[]) : FApplication(argc, argv)
 
 TClientApp::~TClientApp() {
   setIdleWorkHandler({});
+  setHelpRequestHandler({});
   setBroadcastHandler({});
   setErrorBoxHandler({});
   setDialogParent(nullptr);
@@ -122,6 +124,7 @@ void TClientApp::installHandlers() {
   installInputFilter([this](FKey key) { return filterKey(key); });
   setErrorBoxHandler([](const char* text) { FMessageBox::error(dialogParent(), screenText(text)); });
   setIdleWorkHandler([this] { idle(); });
+  setHelpRequestHandler([this] { showHelp(currentHelpContext()); });
   setBroadcastHandler([this](Command command) { broadcast(command); });
 }
 

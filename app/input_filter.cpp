@@ -1,5 +1,7 @@
 #include "app/input_filter.h"
 
+#include "app/ui/input_grab.h"
+
 #include <utility>
 
 namespace ferret {
@@ -55,6 +57,8 @@ void installInputFilter(KeyPressHandler keyHandler) {
   keyboard.setPressCommand(finalcut::FKeyboardCommand([] {
     Delivery& current = delivery();
     const finalcut::FKey key = finalcut::FKeyboard::getInstance().getKey();
+    if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabKey(key))
+      return;
     if (current.keyHandler && current.keyHandler(key))
       return;
     current.keyPressed.execute();
@@ -62,8 +66,11 @@ void installInputFilter(KeyPressHandler keyHandler) {
   auto& mouse = finalcut::FMouseControl::getInstance();
   state.mouseEvent = mouse.*memberOf(MouseCommandTag{});
   mouse.setEventCommand(finalcut::FMouseCommand([](const finalcut::FMouseData& event) {
-    if (passesMouseFilter(event))
-      delivery().mouseEvent.execute(event);
+    if (!passesMouseFilter(event))
+      return;
+    if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabMouse(event))
+      return;
+    delivery().mouseEvent.execute(event);
   }));
 }
 

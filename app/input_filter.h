@@ -9,7 +9,9 @@
 //     returns true the key is consumed and no widget sees it;
 //   - a mouse event with the right or middle button pressed or released is
 //     dropped, so only the left button does anything anywhere (wheel and
-//     left-button events pass unchanged).
+//     left-button events pass unchanged);
+//   - while an InputGrab is installed (app/ui/input_grab.h) it sees each
+//     key press and each mouse event that passes, before the key handler.
 // The filter is installed once, after the application object exists.
 
 #include <functional>

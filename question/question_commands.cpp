@@ -1,10 +1,21 @@
 #include "question/question_commands.h"
 
+#include "app/ui/closable_window.h"
+#include "question/question_window.h"
+
 namespace ferret {
 
-// The question windows are not built yet; the commands do nothing.
-void newQuestion() {}
+void newQuestion() {
+  auto* window = makeClosableWindow<TQuestionWindow>(kNewQuestionBounds, kNewQuestionTitle);
+  window->show();
+}
 
+// Question files are not opened or saved from the windows yet.
 void openQuestion() {}
+
+void saveQuestion(QuestionData& question, const std::string& title) {
+  (void)question;
+  (void)title;
+}
 
 }  // namespace ferret

@@ -1,5 +1,10 @@
 #pragma once
-// The Question menu's commands, called by the application.
+// The Question menu's commands, called by the application, and the question
+// window's Save.
+
+#include <string>
+
+#include "question/question_data.h"
 
 namespace ferret {
 
@@ -8,5 +13,9 @@ void newQuestion();
 
 /// cmOpenQuestion: asks for a question file and opens it in a new question window.
 void openQuestion();
+
+/// cmSaveQuestion of a question window titled title: saves question to a
+/// question file.
+void saveQuestion(QuestionData& question, const std::string& title);
 
 }  // namespace ferret

@@ -6,6 +6,7 @@
 // it; whoever wants to reach it later keeps a WindowPointer, which the
 // window's "destroy" signal clears, so no pointer outlives its window.
 
+#include <memory>
 #include <utility>
 
 #include <final/final.h>
@@ -22,6 +23,10 @@ Window* makeClosableWindow(Args&&... args) {
 }
 
 /// A pointer to a closable window that becomes null when the window is deleted.
+///
+/// The toolkit can only remove a callback by the widget that receives it, and
+/// this pointer is no widget; so the callback clears a small shared slot
+/// instead, which a reset or destroyed pointer simply lets go of.
 template <typename Window>
 class WindowPointer {
  public:
@@ -32,21 +37,26 @@ class WindowPointer {
 
   /// Tracks window (null: tracks nothing).
   void reset(Window* window = nullptr) {
-    if (window_ != nullptr)
-      window_->delCallback(this);
-    window_ = window;
-    if (window_ != nullptr)
-      window_->addCallback(signal::kDestroy, this, &WindowPointer::cb_destroyed);
+    if (slot_)
+      slot_->window = nullptr;
+    slot_.reset();
+    if (window == nullptr)
+      return;
+    slot_ = std::make_shared<Slot>();
+    slot_->window = window;
+    window->addCallback(signal::kDestroy, [slot = slot_] { slot->window = nullptr; });
   }
 
-  Window* get() const { return window_; }
-  Window* operator->() const { return window_; }
-  explicit operator bool() const { return window_ != nullptr; }
+  Window* get() const { return slot_ ? slot_->window : nullptr; }
+  Window* operator->() const { return get(); }
+  Window& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
 
  private:
-  void cb_destroyed() { window_ = nullptr; }
-
-  Window* window_ = nullptr;
+  struct Slot {
+    Window* window = nullptr;
+  };
+  std::shared_ptr<Slot> slot_;
 };
 
 }  // namespace ferret

@@ -30,12 +30,16 @@ inline constexpr HelpContext hcTile = 15;
 inline constexpr HelpContext hcCascade = 16;
 inline constexpr HelpContext hcClose = 17;
 inline constexpr HelpContext hcNewQuestion = 18;
+/// A question window (the parts of it without a topic of their own).
+inline constexpr HelpContext hcQuestionWindow = 19;
 inline constexpr HelpContext hcQueryInput = 20;
 inline constexpr HelpContext hcOpenQuestion = 21;
 inline constexpr HelpContext hcAvailableList = 22;
 inline constexpr HelpContext hcRelevantList = 23;
 /// Editor windows (the text in an editor window, the clipboard).
 inline constexpr HelpContext hcEditorWindow = 24;
+/// The status dialog of a document transfer.
+inline constexpr HelpContext hcStatusDialog = 25;
 
 /// The first topic number that no view carries.
 inline constexpr HelpContext kFirstFreeTopic = 1000;

@@ -42,6 +42,16 @@ class ShellTest(unittest.TestCase):
         session.wait_for("Copy'n'Save")
         return session
 
+    def emptied(self, **options):
+        """Started, with the question window that opens by itself closed again."""
+        session = self.started(**options)
+        session.wait_for("New Question")
+        session.keys("M-w")
+        session.wait_for("Cascade")
+        session.keys("c")  # Close
+        session.wait_gone("New Question")
+        return session
+
     def quit(self, session):
         session.keys("M-x")
         session.wait_for("Do you really want to exit?")
@@ -171,7 +181,7 @@ class Help(ShellTest):
         session.wait_for("Commands that arrange the windows")
 
     def test_no_topic_for_the_desktop(self):
-        session = self.started(help_file=shipped_help())
+        session = self.emptied(help_file=shipped_help())
         session.keys("F1")
         session.wait_for("No help available in this context.")
         session.keys("Escape")
@@ -195,7 +205,7 @@ class Help(ShellTest):
 
 class Mouse(ShellTest):
     def test_right_click_on_a_menu_does_nothing(self):
-        session = self.started(help_file=shipped_help())
+        session = self.emptied(help_file=shipped_help())
         session.click(6, 1, button="right")
         session.click(6, 1, button="middle")
         # Were the File menu open now, F1 would show its help.
@@ -239,7 +249,7 @@ class Gadgets(ShellTest):
         self.assertTrue(lines[0].startswith(MENU_BAR))
 
     def test_desktop_redrawn_after_a_resize_without_input(self):
-        session = self.started()
+        session = self.emptied()
         for width, height in ((70, 20), (100, 30)):
             session.tmux("resize-window", "-t", "ferret", "-x", str(width), "-y", str(height))
             session.height = height
