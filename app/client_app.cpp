@@ -204,7 +204,12 @@ bool TClientApp::filterKey(FKey key) {
 HelpContext TClientApp::currentHelpContext() const {
   if (std::optional<HelpContext> menuContext = menuBar_.activeHelpContext())
     return *menuContext;
-  for (finalcut::FWidget* widget = getFocusWidget(); widget != nullptr; widget = widget->getParentWidget()) {
+  finalcut::FWidget* focus = getFocusWidget();
+  // A window just closed keeps the focus until the toolkit deletes it.
+  if (const auto* window = focus != nullptr ? finalcut::FWindow::getWindowWidget(focus) : nullptr;
+      window != nullptr && window->isWindowHidden())
+    return hcNoContext;
+  for (finalcut::FWidget* widget = focus; widget != nullptr; widget = widget->getParentWidget()) {
     const auto* holder = dynamic_cast<const HelpContextHolder*>(widget);
     if (holder != nullptr && holder->helpContext() != hcNoContext)
       return holder->helpContext();
