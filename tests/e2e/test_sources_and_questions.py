@@ -135,6 +135,8 @@ class SourceDialog(SourcesTest):
         self.fill_source_dialog(session, "Harbour Weather", "127.0.0.1", str(server.port), "weather")
         self.save_source_as(session, "harbour")  # ".src" is added
         path = os.path.join(session.local_sources, "harbour.src")
+        # The file is written once the dialog has gone from the screen.
+        session.wait_until(lambda lines: os.path.exists(path), path)
         with open(path) as written:
             self.assertEqual(written.read(),
                              'Headline: Harbour Weather\n(: source\n\t:ip-name "127.0.0.1"\n'
