@@ -8,6 +8,7 @@
 #include "app/ui/help_contexts.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/signal_names.h"
+#include "editor/edit_window.h"
 #include "question/get_document.h"
 #include "question/question_list_commands.h"
 #include "question/run_question.h"
@@ -181,8 +182,8 @@ bool TQuestionWindow::handleCommand(Command command) {
     case cmRemoveRelevant: removeRelevant(data_, *this, relevantList_.cursor().focused()); return true;
     case cmRefreshSources: refreshAvailable(data_, *this); return true;
     case cmViewSource:
-      // Opening the file waits for the editor windows; the lookup stays.
-      (void)sourceFileToView(data_, availableList_.cursor().focused());
+      if (std::optional<std::string> path = sourceFileToView(data_, availableList_.cursor().focused()))
+        (void)openEditWindow(path->c_str(), true);
       return true;
     default: return false;
   }
@@ -238,8 +239,7 @@ std::optional<std::string> TQuestionWindow::askSaveFileName() {
 }
 
 void TQuestionWindow::openDocumentWindow(const std::string& path) {
-  // Showing the document waits for the editor windows; it stays in the spool file.
-  (void)path;
+  ferret::openDocumentWindow(path.c_str());
 }
 
 ProgressDisplay* TQuestionWindow::statusDialog() {
