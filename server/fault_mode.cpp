@@ -18,7 +18,13 @@ constexpr std::array kFaultNames{
     FaultName{"zero-length", FaultKind::kZeroLength},
     FaultName{"stall", FaultKind::kStall},
     FaultName{"refuse-init", FaultKind::kRefuseInit},
+    FaultName{"slow", FaultKind::kSlow},
 };
+
+bool parseWhole(std::string_view digits, std::uint32_t& value) {
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+}
 
 }  // namespace
 
@@ -31,12 +37,18 @@ std::optional<FaultMode> parseFaultMode(std::string_view text) {
       mode.kind = entry.kind;
   if (mode.kind == FaultKind::kNone)
     return std::nullopt;
+  if (mode.kind == FaultKind::kSlow) {
+    std::uint32_t rate = 0;
+    if (colon == std::string_view::npos || !parseWhole(text.substr(colon + 1), rate) || rate < kMinSlowRate ||
+        rate > kMaxSlowRate)
+      return std::nullopt;
+    mode.bytesPerSecond = rate;
+    return mode;
+  }
   if (colon == std::string_view::npos)
     return mode;
-  const std::string_view digits = text.substr(colon + 1);
   std::uint32_t count = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+  if (!parseWhole(text.substr(colon + 1), count))
     return std::nullopt;
   mode.count = count;
   return mode;
@@ -53,6 +65,7 @@ bool FaultBudget::concerns(RequestKind request) const {
     case FaultKind::kStrayBytes:
     case FaultKind::kOversized:
     case FaultKind::kZeroLength:
+    case FaultKind::kSlow:
       return searchLike;
     case FaultKind::kRefuseInit:
       return request == RequestKind::kInitialize;
@@ -63,6 +76,7 @@ bool FaultBudget::concerns(RequestKind request) const {
 bool FaultBudget::applies(RequestKind request) {
   if (!concerns(request))
     return false;
+  const std::lock_guard lock(mutex_);
   if (!left_)
     return true;
   if (*left_ == 0)

@@ -12,6 +12,10 @@
 //                         for each search and retrieval request
 //   stall                 accept connections and never answer anything
 //   refuse-init           answer initialization with result false
+//   slow:BYTES_PER_SECOND send each search and retrieval response at that
+//                         rate (send_pace.h), so a client's transfer can be
+//                         watched and aborted; the number is a rate, not a
+//                         count
 //
 // COUNT limits the fault to the first COUNT responses it applies to, counted
 // over the whole server; after that the server behaves normally. Without a
@@ -22,6 +26,7 @@
 // stall.
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -32,23 +37,30 @@ namespace ferret {
 inline constexpr std::string_view kStrayBytesText = "xyz\r\n";
 inline constexpr std::int32_t kOversizedBody = 30000;
 
-enum class FaultKind { kNone, kCloseAfterResponse, kStrayBytes, kOversized, kZeroLength, kStall, kRefuseInit };
+enum class FaultKind { kNone, kCloseAfterResponse, kStrayBytes, kOversized, kZeroLength, kStall, kRefuseInit,
+                       kSlow };
+
+/// Fastest and slowest rate of the slow fault.
+inline constexpr std::uint32_t kMinSlowRate = 1;
+inline constexpr std::uint32_t kMaxSlowRate = 100'000'000;
 
 /// A fault and how many times to apply it (nullopt: always).
 struct FaultMode {
   FaultKind kind = FaultKind::kNone;
   std::optional<std::uint32_t> count;
+  std::uint32_t bytesPerSecond = 0;  // the slow fault's rate
 };
 
 /// Parses MODE[:COUNT]; nullopt for an unknown mode or a bad count.
 std::optional<FaultMode> parseFaultMode(std::string_view text);
 
-/// The server-wide count of faults still to apply.
+/// The server-wide count of faults still to apply; safe to use from several threads.
 class FaultBudget {
  public:
   explicit FaultBudget(FaultMode mode) : mode_(mode), left_(mode.count) {}
 
   FaultKind kind() const { return mode_.kind; }
+  std::uint32_t bytesPerSecond() const { return mode_.bytesPerSecond; }
   /// True when the fault applies to the response to a request of that
   /// kind; uses up one of the count when it does.
   bool applies(RequestKind request);
@@ -56,7 +68,8 @@ class FaultBudget {
  private:
   bool concerns(RequestKind request) const;
 
-  FaultMode mode_;
+  const FaultMode mode_;
+  std::mutex mutex_;
   std::optional<std::uint32_t> left_;
 };
 

@@ -42,19 +42,28 @@ int bindAndListen(const addrinfo& candidate, std::string& error) {
 
 }  // namespace
 
-std::string describeAddress(const void* sockaddrStorage) {
+std::string describeHost(const void* sockaddrStorage) {
   const auto* address = static_cast<const sockaddr*>(sockaddrStorage);
   char text[INET6_ADDRSTRLEN] = "?";
   if (address->sa_family == AF_INET) {
-    const auto* v4 = static_cast<const sockaddr_in*>(sockaddrStorage);
-    ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(v4->sin_port));
+    ::inet_ntop(AF_INET, &static_cast<const sockaddr_in*>(sockaddrStorage)->sin_addr, text, sizeof text);
+    return text;
   }
   if (address->sa_family == AF_INET6) {
-    const auto* v6 = static_cast<const sockaddr_in6*>(sockaddrStorage);
-    ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-    return "[" + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port));
+    ::inet_ntop(AF_INET6, &static_cast<const sockaddr_in6*>(sockaddrStorage)->sin6_addr, text, sizeof text);
+    return text;
   }
+  return "unknown";
+}
+
+std::string describeAddress(const void* sockaddrStorage) {
+  const auto* address = static_cast<const sockaddr*>(sockaddrStorage);
+  if (address->sa_family == AF_INET)
+    return describeHost(sockaddrStorage) + ":" +
+           std::to_string(ntohs(static_cast<const sockaddr_in*>(sockaddrStorage)->sin_port));
+  if (address->sa_family == AF_INET6)
+    return "[" + describeHost(sockaddrStorage) + "]:" +
+           std::to_string(ntohs(static_cast<const sockaddr_in6*>(sockaddrStorage)->sin6_port));
   return "unknown";
 }
 

@@ -33,5 +33,7 @@ class Listener {
 
 /// HOST:PORT of a socket address (IPv4 or IPv6) given as raw sockaddr storage.
 std::string describeAddress(const void* sockaddrStorage);
+/// HOST alone (an IPv6 address without brackets); "unknown" for other families.
+std::string describeHost(const void* sockaddrStorage);
 
 }  // namespace ferret

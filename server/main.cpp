@@ -1,7 +1,9 @@
 // ferret-server: serves directories of documents as WAIS databases.
 // Usage and options: server/server_options.h and docs/server.md.
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,15 +14,17 @@
 #include "server/listener.h"
 #include "server/message_recorder.h"
 #include "server/request_handler.h"
-#include "server/server_loop.h"
 #include "server/refresh_signal.h"
+#include "server/request_answering.h"
+#include "server/server_loop.h"
 #include "server/server_options.h"
 #include "server/stop_signal.h"
 
 namespace ferret {
 namespace {
 
-/// Exit status when the server cannot start for a reason other than its arguments.
+/// Exit status when the server cannot start, or cannot go on serving, for a
+/// reason other than its arguments.
 constexpr int kStartFailureStatus = 1;
 
 void printError(const std::string& text) {
@@ -32,6 +36,17 @@ void printLine(const std::string& line) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+/// Gives each worker thread one of searchers, with a handler of its own.
+RequestAnswerFactory searcherPerWorker(const std::vector<std::unique_ptr<Searcher>>& searchers) {
+  auto next = std::make_shared<std::atomic<std::size_t>>(0);
+  return [&searchers, next] {
+    auto handler = std::make_shared<const RequestHandler>(*searchers[next->fetch_add(1) % searchers.size()]);
+    return [handler](std::span<const std::uint8_t> body, ConnectionLimits& limits, bool refuseInit) {
+      return handler->handle(body, limits, refuseInit);
+    };
+  };
 }
 
 int serve(const ServerOptions& options) {
@@ -47,10 +62,14 @@ int serve(const ServerOptions& options) {
   }
   if (options.indexOnly || stopRequested())
     return 0;
-  const std::unique_ptr<Searcher> searcher = databases.openSearcher(error);
-  if (!searcher) {
-    printError(error);
-    return kStartFailureStatus;
+  // One searcher per worker thread: each has handles of its own.
+  std::vector<std::unique_ptr<Searcher>> searchers;
+  while (searchers.size() < options.workerThreads) {
+    searchers.push_back(databases.openSearcher(error));
+    if (!searchers.back()) {
+      printError(error);
+      return kStartFailureStatus;
+    }
   }
   std::optional<MessageRecorder> recorder;
   if (options.recordDirectory) {
@@ -65,15 +84,25 @@ int serve(const ServerOptions& options) {
     printError(error);
     return kStartFailureStatus;
   }
-  printLine("listening on " + listener.address());
-  const RequestHandler handler(*searcher);
-  auto refreshWhenAsked = [&databases] {
+  LoopSettings settings;
+  settings.idleTimeoutSeconds = options.idleTimeoutSeconds;
+  settings.maxConnections = options.maxConnections;
+  settings.maxPerPeer = options.maxPerPeer;
+  settings.workerThreads = options.workerThreads;
+  settings.fault = options.fault;
+  settings.recorder = recorder ? &*recorder : nullptr;
+  settings.log = printLine;
+  settings.refreshDescriptor = refreshSignalDescriptor();
+  settings.betweenPasses = [&databases] {
     if (takeRefreshRequest())
       databases.refresh(printError);
   };
-  LoopSettings settings{options.idleTimeoutSeconds, options.fault, recorder ? &*recorder : nullptr, printLine,
-                        refreshWhenAsked};
-  ServerLoop(listener, handler, std::move(settings)).run(stopSignalDescriptor());
+  ServerLoop loop(listener, searcherPerWorker(searchers), std::move(settings));
+  printLine("listening on " + listener.address());
+  if (!loop.run(stopSignalDescriptor(), error)) {
+    printError(error);
+    return kStartFailureStatus;
+  }
   printError("stopped");
   return 0;
 }

@@ -30,6 +30,7 @@ const char* faultName(FaultKind kind) {
     case FaultKind::kZeroLength: return "zero-length";
     case FaultKind::kStall: return "stall";
     case FaultKind::kRefuseInit: return "refuse-init";
+    case FaultKind::kSlow: return "slow";
   }
   return "none";
 }
@@ -38,7 +39,8 @@ OutgoingMessage shapeResponse(FaultBudget& budget, RequestKind kind, const Respo
   OutgoingMessage out;
   const FaultKind fault = budget.kind();
   const bool shapes = fault == FaultKind::kCloseAfterResponse || fault == FaultKind::kStrayBytes ||
-                      fault == FaultKind::kOversized || fault == FaultKind::kZeroLength;
+                      fault == FaultKind::kOversized || fault == FaultKind::kZeroLength ||
+                      fault == FaultKind::kSlow;
   out.faulted = shapes && budget.applies(kind);
   if (!out.faulted) {
     out.bytes = frameResponse(body);
@@ -56,6 +58,10 @@ OutgoingMessage shapeResponse(FaultBudget& budget, RequestKind kind, const Respo
       break;
     case FaultKind::kOversized:
       out.bytes = oversized(body);
+      break;
+    case FaultKind::kSlow:
+      out.bytes = frameResponse(body);
+      out.paced = true;
       break;
     default:  // zero-length
       out.bytes = responseHeader(0);

@@ -16,6 +16,7 @@ struct OutgoingMessage {
   std::vector<std::uint8_t> bytes;
   bool closeAfter = false;
   bool faulted = false;  // a fault changed this message
+  bool paced = false;    // sent at the slow fault's rate
 };
 
 /// The framed response to a request of kind, with the budget's fault applied

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "server/config_file.h"
+
 namespace ferret {
 namespace {
 
@@ -61,6 +63,15 @@ bool applyOption(std::string_view name, std::string_view value, ServerOptions& o
       return true;
     }
     error = "bad --idle-timeout: " + std::string(value);
+  } else if (name == "--max-connections" || name == "--max-per-peer" || name == "--threads") {
+    const std::size_t most = name == "--threads" ? kMaxWorkerThreads : kMaxMaxConnections;
+    std::size_t count = 0;
+    if (parseNumber(value, count) && count >= 1 && count <= most) {
+      (name == "--threads" ? options.workerThreads
+                           : name == "--max-connections" ? options.maxConnections : options.maxPerPeer) = count;
+      return true;
+    }
+    error = "bad " + std::string(name) + ": " + std::string(value);
   } else if (name == "--record") {
     if (!value.empty()) {
       options.recordDirectory = std::string(value);
@@ -77,6 +88,19 @@ bool applyOption(std::string_view name, std::string_view value, ServerOptions& o
     error = "unknown option: " + std::string(name);
   }
   return false;
+}
+
+/// Applies the options of a --config file; false with error set when one is bad.
+bool applyConfigFile(std::string_view path, ServerOptions& options, std::string& error) {
+  const auto lines = readConfigFile(std::string(path), error);
+  if (!lines)
+    return false;
+  for (const ConfigOption& line : *lines)
+    if (!applyOption(line.name, line.value, options, error)) {
+      error = std::string(path) + ":" + std::to_string(line.line) + ": " + error;
+      return false;
+    }
+  return true;
 }
 
 }  // namespace
@@ -122,7 +146,7 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arg
                                        : "unexpected argument: " + std::string(name);
       return std::nullopt;
     }
-    if (!applyOption(name, value, options, error))
+    if (!(name == "--config" ? applyConfigFile(value, options, error) : applyOption(name, value, options, error)))
       return std::nullopt;
   }
   if (options.databases.empty()) {

@@ -3,15 +3,18 @@
 //
 //   ferret-server [--listen HOST:PORT] [--database NAME=DIR]...
 //                 [--database NAME=xapian:SPEC]... [--index-dir DIR]
-//                 [--index-only] [--fault MODE[:COUNT]]
-//                 [--idle-timeout SECONDS] [--record DIR] [--help]
+//                 [--index-only] [--config FILE] [--fault MODE[:COUNT]]
+//                 [--idle-timeout SECONDS] [--max-connections N]
+//                 [--max-per-peer N] [--threads N] [--record DIR] [--help]
 //
 // Every option with a value also takes the form --option=VALUE. At least
 // one database is required; names must be unique and non-empty. A database
 // is a directory, or with "xapian:" a list of Xapian shards (database.h).
 // --index-only brings the indexes up to date and exits. HOST may be a name, an IPv4
 // address or an IPv6 address in brackets ([::1]:210); PORT 0 lets the system
-// choose. --idle-timeout 0 disables the timeout.
+// choose. --idle-timeout 0 disables the timeout. --config reads options from
+// a file (config_file.h) at its place among the arguments: later options
+// override what it sets, and its databases add to the others.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "server/fault_mode.h"
+#include "server/loop_limits.h"
 
 namespace ferret {
 
@@ -33,7 +37,8 @@ inline constexpr int kMaxIdleTimeoutSeconds = 86400;
 /// The usage line printed for bad arguments and --help.
 inline constexpr std::string_view kServerUsage =
     "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--database NAME=xapian:SPEC]... "
-    "[--index-dir DIR] [--index-only] [--fault MODE[:COUNT]] [--idle-timeout SECONDS] [--record DIR] [--help]";
+    "[--index-dir DIR] [--index-only] [--config FILE] [--fault MODE[:COUNT]] [--idle-timeout SECONDS] "
+    "[--max-connections N] [--max-per-peer N] [--threads N] [--record DIR] [--help]";
 
 /// Exit status for bad arguments.
 inline constexpr int kUsageExitStatus = 2;
@@ -54,6 +59,9 @@ struct ServerOptions {
   std::vector<DatabaseOption> databases;
   FaultMode fault;
   int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
+  std::size_t maxConnections = kDefaultMaxConnections;
+  std::size_t maxPerPeer = kDefaultMaxPerPeer;
+  std::size_t workerThreads = kDefaultWorkerThreads;
   std::optional<std::filesystem::path> recordDirectory;
   std::optional<std::filesystem::path> indexDirectory;  // default: defaultIndexDirectory()
   bool indexOnly = false;

@@ -1,0 +1,53 @@
+#pragma once
+// The threads that answer requests beside the server loop, so that the loop
+// keeps accepting, reading and writing while a long search runs. Each thread
+// makes its own answer function when it starts (for example one with its
+// own database handle) and takes jobs from one queue; finished batches wait
+// in a second queue, and an event descriptor becomes readable whenever one
+// is there, for the loop to poll.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "server/fault_mode.h"
+#include "server/request_answering.h"
+
+namespace ferret {
+
+/// A fixed set of answering threads.
+class WorkerPool {
+ public:
+  /// Starts threads threads (at least one). budget must outlive the pool.
+  WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget, std::size_t outputBound);
+  /// Lets the threads finish the jobs they hold and joins them; queued jobs are dropped.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  /// False when the event descriptor could not be made.
+  bool valid() const { return wake_ >= 0; }
+  void submit(AnswerJob job);
+  /// Readable while finished batches wait.
+  int wakeDescriptor() const { return wake_; }
+  /// The finished batches, oldest first.
+  std::vector<AnswerBatch> takeFinished();
+
+ private:
+  void work(const RequestAnswerFactory& factory);
+
+  FaultBudget& budget_;
+  std::size_t outputBound_;
+  int wake_ = -1;
+  std::mutex mutex_;
+  std::condition_variable jobWaiting_;
+  std::deque<AnswerJob> jobs_;
+  std::vector<AnswerBatch> finished_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace ferret
