@@ -21,7 +21,16 @@ bool answerOne(const RequestMessage& message, const std::string& peer, const Req
   }
   // The budget of refuse-init concerns initializations only.
   const bool refuse = budget.kind() == FaultKind::kRefuseInit && budget.applies(kind);
-  const HandledRequest handled = answer(body, batch.limits, refuse);
+  HandledRequest handled;
+  try {
+    handled = answer(body, batch.limits, refuse);
+  } catch (...) {
+    // Nothing that fails in one answer may take the server and its other
+    // clients down with it.
+    batch.logLines.push_back(peer + " closed: the answer failed");
+    batch.close = true;
+    return false;
+  }
   if (!handled.body) {
     batch.logLines.push_back(formatRequestLog(peer, handled.summary) + " closed: the answer does not fit");
     batch.close = true;

@@ -3,7 +3,8 @@
 // message is answered by the calling worker's own answer function, logged,
 // shaped by the fault mode and framed, in order, until all are answered, the
 // answers exceed the output bound, or the connection is to close (an answer
-// that does not fit, close-after-response) or stall.
+// that does not fit or that fails with an exception, close-after-response)
+// or stall.
 
 #include <cstdint>
 #include <deque>

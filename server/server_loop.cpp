@@ -23,10 +23,11 @@ bool outOfDescriptors(int error) {
 
 }  // namespace
 
-ServerLoop::ServerLoop(const Listener& listener, RequestAnswerFactory answers, LoopSettings settings)
-    : listener_(listener), settings_(std::move(settings)), budget_(settings_.fault), answers_(std::move(answers)) {
+ServerLoop::ServerLoop(const Listener& listener, const RequestAnswerFactory& answers, LoopSettings settings)
+    : listener_(listener), settings_(std::move(settings)), budget_(settings_.fault) {
   if (settings_.fault.kind == FaultKind::kSlow)
     pace_.emplace(settings_.fault.bytesPerSecond);
+  workers_.emplace(settings_.workerThreads, answers, budget_, settings_.outputBound);
 }
 
 ServerLoop::~ServerLoop() = default;
@@ -200,7 +201,6 @@ int ServerLoop::pollTimeoutMilliseconds(ServerClock::time_point now) const {
 }
 
 bool ServerLoop::run(int stopDescriptor, std::string& error) {
-  workers_.emplace(settings_.workerThreads, answers_, budget_, settings_.outputBound);
   if (!workers_->valid()) {
     error = std::string("cannot make the workers' event descriptor: ") + std::strerror(errno);
     return false;

@@ -56,7 +56,8 @@ struct LoopSettings {
 /// Serves clients until the stop descriptor becomes readable.
 class ServerLoop {
  public:
-  ServerLoop(const Listener& listener, RequestAnswerFactory answers, LoopSettings settings);
+  /// Starts the worker threads, each with an answer function from answers.
+  ServerLoop(const Listener& listener, const RequestAnswerFactory& answers, LoopSettings settings);
   ~ServerLoop();
 
   /// Runs until stopDescriptor is readable (true) or polling fails (false
@@ -80,7 +81,6 @@ class ServerLoop {
   LoopSettings settings_;
   FaultBudget budget_;
   std::optional<WorkerPool> workers_;
-  RequestAnswerFactory answers_;
   std::optional<SendPace> pace_;  // the slow fault's rate
   std::vector<std::unique_ptr<Connection>> connections_;
   std::unordered_map<std::string, std::size_t> perPeer_;

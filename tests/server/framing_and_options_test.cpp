@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFaultTest, ::testing::Values(
     FaultCase{"zero-length", true, FaultKind::kZeroLength, std::nullopt},
     FaultCase{"stall:1", true, FaultKind::kStall, 1u},
     FaultCase{"refuse-init", true, FaultKind::kRefuseInit, std::nullopt},
+    FaultCase{"slow:1", true, FaultKind::kSlow, std::nullopt},  // a rate, not a count
+    FaultCase{"slow", false, FaultKind::kNone, std::nullopt},
+    FaultCase{"slow:0", false, FaultKind::kNone, std::nullopt},
+    FaultCase{"slow:100000001", false, FaultKind::kNone, std::nullopt},
     FaultCase{"explode", false, FaultKind::kNone, std::nullopt},
     FaultCase{"stall:", false, FaultKind::kNone, std::nullopt},
     FaultCase{"stall:-1", false, FaultKind::kNone, std::nullopt},
@@ -98,6 +102,12 @@ TEST(FaultBudgetTest, CountsOnlyWhatTheModeAppliesTo) {
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(refuse.applies(RequestKind::kInitialize));
 
+  FaultBudget slow(*parseFaultMode("slow:250"));
+  EXPECT_EQ(slow.bytesPerSecond(), 250u);
+  EXPECT_FALSE(slow.applies(RequestKind::kInitialize));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(slow.applies(RequestKind::kRetrieval));
+
   FaultBudget none(FaultMode{});
   EXPECT_FALSE(none.applies(RequestKind::kSearch));
 }
@@ -115,6 +125,10 @@ TEST(ResponseShapingTest, EachModeShapesTheBytes) {
   EXPECT_EQ(shaped("zero-length", RequestKind::kRetrieval), std::make_pair(std::string("0000000000z2wais        0"), false));
   EXPECT_EQ(shaped("close-after-response", RequestKind::kInitialize), std::make_pair(normal, true));
   EXPECT_EQ(shaped("stall", RequestKind::kSearch), std::make_pair(normal, false));  // stall acts elsewhere
+  FaultBudget slow(*parseFaultMode("slow:10"));
+  EXPECT_TRUE(shapeResponse(slow, RequestKind::kSearch, body).paced);
+  EXPECT_FALSE(shapeResponse(slow, RequestKind::kInitialize, body).paced);
+  EXPECT_EQ(shapeResponse(slow, RequestKind::kSearch, body).bytes, bytesOf(normal));
   const std::string big = shaped("oversized", RequestKind::kSearch).first;
   ASSERT_EQ(big.size(), 25u + 30000u);
   EXPECT_EQ(big.substr(0, 10), "0000030000");
@@ -134,9 +148,13 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults->port, 210);
   EXPECT_EQ(defaults->idleTimeoutSeconds, 300);
   EXPECT_EQ(defaults->fault.kind, FaultKind::kNone);
+  EXPECT_EQ(defaults->maxConnections, 512u);
+  EXPECT_EQ(defaults->maxPerPeer, 32u);
+  EXPECT_EQ(defaults->workerThreads, 4u);
 
   const auto all = parse({"--listen", "[::1]:0", "--database=a=/tmp/a", "--database", "b=/tmp/b=c", "--fault",
-                          "stall:2", "--idle-timeout=0", "--record", "/tmp/r"});
+                          "stall:2", "--idle-timeout=0", "--record", "/tmp/r", "--max-connections", "7",
+                          "--max-per-peer=3", "--threads", "2"});
   ASSERT_TRUE(all);
   EXPECT_EQ(all->host, "::1");
   EXPECT_EQ(all->port, 0);
@@ -146,6 +164,9 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(all->fault.kind, FaultKind::kStall);
   EXPECT_EQ(all->idleTimeoutSeconds, 0);
   EXPECT_EQ(all->recordDirectory, std::filesystem::path("/tmp/r"));
+  EXPECT_EQ(all->maxConnections, 7u);
+  EXPECT_EQ(all->maxPerPeer, 3u);
+  EXPECT_EQ(all->workerThreads, 2u);
   EXPECT_TRUE(parse({"--help"})->help);
 }
 
@@ -165,6 +186,10 @@ TEST(ServerOptionsTest, BadArgumentsSayWhy) {
       {{"--database", "a=/x", "--fault"}, "missing value for --fault"},
       {{"stray"}, "unexpected argument: stray"},
       {{"--what", "x"}, "unknown option: --what"},
+      {{"--max-connections", "0", "--database", "a=/x"}, "bad --max-connections: 0"},
+      {{"--max-per-peer", "-1", "--database", "a=/x"}, "bad --max-per-peer"},
+      {{"--threads", "65", "--database", "a=/x"}, "bad --threads: 65"},
+      {{"--config", "/nonexistent/ferret.conf"}, "cannot read configuration file /nonexistent/ferret.conf"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -63,6 +63,7 @@ class ServerProcess {
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::dup2(err[1], STDERR_FILENO);
+      ::close_range(3, ~0U, 0);  // nothing of the test's own
       std::vector<std::string> all{serverBinary()};
       all.insert(all.end(), arguments.begin(), arguments.end());
       std::vector<char*> argv;
@@ -139,6 +140,8 @@ class ServerProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  pid_t pid() const { return pid_; }
+
   /// Everything the server wrote to standard error so far (waits for it to close when it has exited).
   std::string errorOutput() {
     std::string text;
@@ -173,8 +176,15 @@ struct Received {
 /// A client socket with waits of kWaitMilliseconds.
 class TestClient {
  public:
-  explicit TestClient(std::uint16_t port) {
+  /// Connects to 127.0.0.1:port, from source when given (any 127.x.y.z address).
+  explicit TestClient(std::uint16_t port, const char* source = nullptr) {
     descriptor_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (source != nullptr) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, source, &local.sin_addr);
+      EXPECT_EQ(::bind(descriptor_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -188,14 +198,28 @@ class TestClient {
     EXPECT_EQ(::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
   }
 
-  /// Sends body behind the client's transport header.
-  void send(const Bytes& body) const {
+  /// body behind the client's transport header.
+  static std::string framed(const Bytes& body) {
     std::string message(kTransportHeaderSize, ' ');
     writeTransportHeader(message.data(), static_cast<long>(body.size()), kClientMessageType, kClientServerName,
                          kClientCompression, kClientEncoding, kClientHeaderVersion);
     message.append(body.begin(), body.end());
-    sendRaw(message);
+    return message;
   }
+
+  /// Sends body behind the client's transport header.
+  void send(const Bytes& body) const { sendRaw(framed(body)); }
+
+  /// Sends as much of bytes as the socket takes without waiting; the count sent.
+  std::size_t sendWithoutWaiting(const std::string& bytes) const {
+    const ssize_t n = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+  }
+
+  /// Ends the client's output (the server sees the end of input) and keeps reading.
+  void shutdownOutput() const { ::shutdown(descriptor_, SHUT_WR); }
+
+  int descriptor() const { return descriptor_; }
 
   /// One byte, or nullopt on close, error or when the wait runs out.
   std::optional<char> readByte(int waitMilliseconds = kWaitMilliseconds) const {
