@@ -9,7 +9,8 @@
 // are added to the question (weighted_query.h). Scores are the weight
 // scaled to 1..1000 against the most any document could weigh for the same
 // query (Xapian's upper bound), so the best possible match scores 1000;
-// equal weights are listed in id order.
+// equal weights are listed in id order (sortKey), also where the maximum
+// cuts through them (Xapian sorts by relevance, then by value 0).
 
 #include <xapian.h>
 

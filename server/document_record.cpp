@@ -81,15 +81,20 @@ std::optional<FileStamp> decodeStamp(std::string_view value) {
 }
 
 std::string idTerm(std::string_view id) {
-  if (id.size() <= kLongestPlainId)
-    return "Q" + std::string(id);
+  std::string term = "Q";
+  if (id.size() <= kLongestPlainId) {
+    term += id;
+    return term;
+  }
   // FNV-1a: the same on every machine, so a shard built elsewhere finds its ids.
   std::uint64_t value = 14695981039346656037ull;
   for (const char c : id)
     value = (value ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   char hash[24];
   std::snprintf(hash, sizeof hash, "#%016llx", static_cast<unsigned long long>(value));
-  return "Q" + std::string(id.substr(0, kLongestPlainId - 20)) + hash;
+  term += id.substr(0, kLongestPlainId - 20);
+  term += hash;
+  return term;
 }
 
 std::string sortKey(std::string_view id) {

@@ -159,6 +159,22 @@ TEST_F(DatabaseTest, ARefreshReachesASearcherThatIsAlreadyOpen) {
   EXPECT_NE(corpus_.database().catalogue().find("6 documents"), std::string::npos);
 }
 
+TEST_F(DatabaseTest, IdsLongerThanAnIndexTermAreFoundToo) {
+  // Two long ids that share their first 200 bytes, so only the hash tells them apart.
+  const std::string stem = std::string(120, 'a') + "/" + std::string(120, 'b') + "/";
+  const std::string first = stem + "first-heron.txt", second = stem + "second-heron.txt";
+  files().write(first, "First\nheron one\n");
+  files().write(second, "Second\nheron two\n");
+  ASSERT_TRUE(corpus_.update());
+  EXPECT_EQ(record(first).headline, "First");
+  EXPECT_EQ(record(second).headline, "Second");
+  EXPECT_EQ(corpus_.ids("heron"), (std::vector<std::string>{first, second}));
+  const auto fed = corpus_.ids("one", {second});  // "one" is not in the second, its feedback terms are
+  EXPECT_NE(std::find(fed.begin(), fed.end(), second), fed.end()) << "a long id marked relevant is found";
+  ASSERT_TRUE(corpus_.update());
+  EXPECT_NE(corpus_.reports().back().find("(0 added, 0 changed, 0 removed)"), std::string::npos);
+}
+
 TEST_F(DatabaseTest, FifosAndOtherNonRegularFilesAreLeftAlone) {
   ASSERT_EQ(::mkfifo((files().root() / "animals/pipe.txt").c_str(), 0600), 0);
   ASSERT_TRUE(corpus_.update());  // would block in open() if it read the FIFO
@@ -298,6 +314,9 @@ TEST_F(RankingTest, TiesAreListedInIdOrder) {
   ASSERT_TRUE(corpus_.update());
   // Part by part: "b" sorts before "b-x.txt".
   EXPECT_EQ(order("cat"), (std::vector<std::string>{"a/x.txt", "b/x.txt", "b-x.txt"}));
+  // Also where the maximum cuts through the tie.
+  EXPECT_EQ(order("cat", 1), (std::vector<std::string>{"a/x.txt"}));
+  EXPECT_EQ(order("cat", 2), (std::vector<std::string>{"a/x.txt", "b/x.txt"}));
 }
 
 TEST_F(RankingTest, ARelevantDocumentRaisesARelatedOne) {
