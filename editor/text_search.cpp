@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace ferret {
@@ -13,15 +14,26 @@ unsigned char foldCase(unsigned char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
 }
 
-// Boyer-Moore-Horspool over bytes, optionally with ASCII letters folded.
+// The C library's substring search when case matters; else Boyer-Moore-Horspool
+// with ASCII letters folded.
 class PatternSearcher {
  public:
   PatternSearcher(std::string_view pattern, bool caseSensitive) : caseSensitive_(caseSensitive) {
+    for (std::size_t byte = 0; byte < fold_.size(); ++byte) {
+      const auto value = static_cast<unsigned char>(byte);
+      fold_[byte] = caseSensitive ? value : foldCase(value);
+    }
     for (std::size_t i = 0; i < pattern.size(); ++i)
       pattern_.push_back(static_cast<char>(fold(static_cast<unsigned char>(pattern[i]))));
+    // Skips are looked up by the text's byte as it is, so both cases of a
+    // folded letter get the pattern's skip.
     skip_.fill(pattern.size());
-    for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
-      skip_[static_cast<unsigned char>(pattern_[i])] = pattern.size() - 1 - i;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(pattern_[i]);
+      skip_[byte] = pattern.size() - 1 - i;
+      if (!caseSensitive && byte >= 'a' && byte <= 'z')
+        skip_[byte - ('a' - 'A')] = pattern.size() - 1 - i;
+    }
   }
 
   std::size_t size() const { return pattern_.size(); }
@@ -31,12 +43,16 @@ class PatternSearcher {
     const std::size_t m = pattern_.size();
     if (m == 0 || start >= bytes.size() || bytes.size() - start < m)
       return kNone;
+    if (caseSensitive_) {
+      const void* found = ::memmem(bytes.data() + start, bytes.size() - start, pattern_.data(), m);
+      return found == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    }
     const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* pattern = reinterpret_cast<const unsigned char*>(pattern_.data());
     const unsigned char last = pattern[m - 1];
     for (std::size_t at = start; at + m <= bytes.size();) {
-      const unsigned char tail = fold(text[at + m - 1]);
-      if (tail == last && matchesAt(text + at))
+      const unsigned char tail = text[at + m - 1];
+      if (fold(tail) == last && matchesAt(text + at))
         return at;
       at += skip_[tail];
     }
@@ -44,7 +60,7 @@ class PatternSearcher {
   }
 
  private:
-  unsigned char fold(unsigned char byte) const { return caseSensitive_ ? byte : foldCase(byte); }
+  unsigned char fold(unsigned char byte) const { return fold_[byte]; }
 
   bool matchesAt(const unsigned char* text) const {
     const auto* pattern = reinterpret_cast<const unsigned char*>(pattern_.data());
@@ -57,6 +73,7 @@ class PatternSearcher {
   bool caseSensitive_;
   std::string pattern_;
   std::array<std::size_t, 256> skip_{};
+  std::array<unsigned char, 256> fold_{};
 };
 
 // The first occurrence at or after from anywhere in the document, words or not.

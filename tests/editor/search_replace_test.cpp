@@ -24,6 +24,9 @@ TEST(TextSearch, OptionsDecideWhatMatches) {
   const Case cases[] = {
       {"any case by default", "x Word", "word", {}, 0, 2},
       {"case sensitive refuses", "x Word", "word", {true, false}, 0, -1},
+      {"capitals in the text", "THE CATALOG CAT", "cAt", {}, 0, 4},
+      {"capitals, whole words", "THE CATALOG CAT", "cat", {false, true}, 0, 12},
+      {"long pattern in any case", "a needle In a HAYSTACK, a Needle in a Haystack", "needle in a haystack", {}, 3, 26},
       {"case sensitive finds", "Word word", "word", {true, false}, 0, 5},
       {"from the offset on", "ab ab", "ab", {}, 1, 3},
       {"a match at the offset counts", "ab ab", "ab", {}, 3, 3},
