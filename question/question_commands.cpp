@@ -1,21 +1,45 @@
 #include "question/question_commands.h"
 
 #include "app/ui/closable_window.h"
+#include "app/ui/file_dialog.h"
+#include "question/question_file_flows.h"
 #include "question/question_window.h"
 
 namespace ferret {
+namespace {
+
+/// Bounds of a window opened from a question file.
+constexpr TileRect kOpenedQuestionBounds{3, 1, 74, 22};
+constexpr const char* kQuestionWildcard = "*.qst";
+constexpr const char* kNameLabel = "~N~ame";
+
+}  // namespace
 
 void newQuestion() {
   auto* window = makeClosableWindow<TQuestionWindow>(kNewQuestionBounds, kNewQuestionTitle);
   window->show();
 }
 
-// Question files are not opened or saved from the windows yet.
-void openQuestion() {}
+void openQuestion() {
+  std::string path = kQuestionWildcard;
+  if (runFileDialog(kQuestionWildcard, "Open Question", kNameLabel, FileDialogButton::kOpen, kFileDialogHistory,
+                    path) == cmCancel)
+    return;
+  auto* window = makeClosableWindow<TQuestionWindow>(kOpenedQuestionBounds, path);
+  // After a failure the window shows what could be read (nothing, when the
+  // file could not be opened); the failure has been shown.
+  (void)openQuestionData(path.c_str(), window->data());
+  window->showData();
+  window->show();
+}
 
 void saveQuestion(QuestionData& question, const std::string& title) {
-  (void)question;
-  (void)title;
+  (void)title;  // the window keeps its title, whatever the file is called
+  std::string name = kQuestionWildcard;
+  if (runFileDialog(kQuestionWildcard, "Save Question", kNameLabel, FileDialogButton::kOk, kFileDialogHistory,
+                    name) == cmCancel)
+    return;
+  (void)saveQuestionData(name, question);  // a failure has been shown
 }
 
 }  // namespace ferret

@@ -26,6 +26,31 @@ QUERY = None
 NAME_ROW, SERVER_ROW, PORT_ROW, DATABASE_ROW = 9, 11, 13, 15
 PORT_MESSAGE = "Port must be a number from 1 to 65535"
 
+# A question window's lists on an 80x25 screen, as 0-based screen columns and
+# rows, for a window whose left edge is at column left: (first column, width,
+# first row, rows).
+def available_list(left):
+    return left + 2, 21, 5, 5
+
+
+def sources_list(left):
+    return left + 35, 21, 5, 5
+
+
+def results_list(left):
+    return left + 2, 66, 13, 5
+
+
+NEW_WINDOW_LEFT, OPENED_WINDOW_LEFT = 4, 3
+QUERY_ROW = 12  # 1-based screen row of the Query line
+
+
+def list_lines(session, area):
+    """The non-blank lines shown in a list area, top to bottom."""
+    column, width, row, rows = area
+    lines = session.screen()[row:row + rows]
+    return [text for text in (line.ljust(column + width)[column:column + width].strip() for line in lines) if text]
+
 
 class WaisServer:
     """A ferret-server on a free local port serving one directory per database."""
@@ -130,10 +155,16 @@ class SourceDialog(SourcesTest):
 
     def test_created_source_is_written_and_can_be_searched(self):
         server = self.server({"weather": {"fog.txt": "Fog over the harbour\nthick fog all morning\n"}})
-        session = self.started(sources=0)
+        session = self.started(sources=1)
+        session.wait_for("New Question")
+        available = available_list(NEW_WINDOW_LEFT)
+        self.assertEqual(list_lines(session, available), ["Source 000"])
         self.open_source_dialog(session)
         self.fill_source_dialog(session, "Harbour Weather", "127.0.0.1", str(server.port), "weather")
         self.save_source_as(session, "harbour")  # ".src" is added
+        # The window that was open before lists the new source at once.
+        session.wait_until(lambda _: list_lines(session, available) == ["Harbour Weather", "Source 000"],
+                           "the new source in the Available list")
         path = os.path.join(session.local_sources, "harbour.src")
         # The file is written once the dialog has gone from the screen.
         session.wait_until(lambda lines: os.path.exists(path), path)
@@ -181,7 +212,114 @@ class SourceDialog(SourcesTest):
         self.open_source_dialog(session)
         self.fill_source_dialog(session, "Fresh", "host.example", "210", "fresh-db")
         self.save_source_as(session, "fresh.src")
-        self.assertTrue(os.path.isfile(os.path.join(local, "fresh.src")))
+        path = os.path.join(local, "fresh.src")
+        session.wait_until(lambda lines: os.path.isfile(path), path)
+
+
+ANIMALS = {"otter.txt": "Otters play in the fog\nThe otter swims.\n",
+           "heron.txt": "Herons wait\nfog fog fog on the lake\n"}
+WEATHER = {"fog.txt": "Fog over the harbour\nthick fog all morning\n",
+           "rain.txt": "Rain all day\nno fog at all, only rain and more rain here\n"}
+
+
+class QuestionFiles(SourcesTest):
+    def source_files(self, session, server):
+        """Two sources of server in the common directory: name -> (path, database)."""
+        sources = {}
+        for name, database in (("Beasts", "animals"), ("Skies", "weather")):
+            path = os.path.join(session.common_sources, database + ".src")
+            session.write(path, SOURCE_FILE.format(name=name, server="127.0.0.1", port=server.port,
+                                                   database=database))
+            sources[name] = (path, database)
+        return sources
+
+    def expected_entries(self, server, sources, words):
+        """What a run finds, in arrival order (sources by name, each source's
+        documents as the server orders them), as ferret-query reports them."""
+        entries = []
+        for name in sorted(sources):
+            path, database = sources[name]
+            result = subprocess.run([QUERY, path, "--", words], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    text=True, timeout=DEFAULT_TIMEOUT)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            found = []
+            for line in result.stdout.splitlines():
+                headline, kind, size, _ = line.split("\t")
+                found.append((headline, kind, int(size)))
+            scores = [int(headline[:5]) for headline, _, _ in found]
+            self.assertEqual(len(set(scores)), len(scores), "scores must differ to fix the order: %r" % found)
+            for headline, kind, size in found:
+                document = next(file_name for file_name in (ANIMALS if database == "animals" else WEATHER)
+                                if headline.endswith(self.first_line(database, file_name)))
+                entries.append({"server": "127.0.0.1", "port": str(server.port), "database": database,
+                                "type": kind, "headline": headline, "id": document.encode(), "size": size})
+        return entries
+
+    @staticmethod
+    def first_line(database, file_name):
+        return (ANIMALS if database == "animals" else WEATHER)[file_name].split("\n")[0]
+
+    @staticmethod
+    def question_file(words, entries, source_names):
+        """The bytes of a question file holding entries and source_names."""
+        text = "%s\r\n40\r\n%d " % (words, len(entries))
+        for entry in entries:
+            text += "%(server)s %(port)s %(database)s %(type)s\r\n%(headline)s\r\n" % entry
+            text += "%d %s %d\r\n" % (len(entry["id"]), "".join("%x " % byte for byte in entry["id"]), entry["size"])
+        for name in sorted(source_names):
+            text += name + "\r\n"
+        return text.encode()
+
+    def add_source(self, session, name):
+        """Clicks name in the Available list and presses Add."""
+        column, width, row, rows = available_list(NEW_WINDOW_LEFT)
+        lines = session.screen()
+        found = next(index for index in range(row, row + rows) if lines[index][column:column + width].strip() == name)
+        session.click(column + 1, found + 1)
+        session.keys("M-a")
+        session.wait_until(lambda _: name in list_lines(session, sources_list(NEW_WINDOW_LEFT)),
+                           "%s in the Sources list" % name)
+
+    def test_saved_question_has_the_file_format_and_reopens_the_same(self):
+        server = self.server({"animals": ANIMALS, "weather": WEATHER})
+        session = self.session(sources=0)
+        sources = self.source_files(session, server)
+        session.start()
+        session.wait_for("New Question")
+        session.wait_cursor_row(QUERY_ROW)  # the focus starts in the Query line
+        session.type("fog")
+        session.wait_for("fog")
+        for name in ("Skies", "Beasts"):
+            self.add_source(session, name)
+        session.keys("Enter")  # in the Available list: Run is the default button
+        entries = self.expected_entries(server, sources, "fog")
+        session.wait_for("%d Documents" % len(entries))
+        shown = list_lines(session, results_list(NEW_WINDOW_LEFT))
+
+        session.keys("M-v")
+        session.wait_for("Save Question")
+        session.type("saved")  # ".qst" is added
+        session.wait_for("saved")
+        session.keys("Enter")
+        session.wait_gone("Save Question")
+        saved = session.path("saved.qst")
+        session.wait_until(lambda lines: os.path.exists(saved), saved)  # written whole, then renamed
+        with open(saved, "rb") as written:
+            self.assertEqual(written.read(), self.question_file("fog", entries, sources))
+        self.assertIn("New Question", session.text())  # the window keeps its title
+
+        session.keys("F8")
+        session.wait_for("Open Question")
+        session.type("saved.qst")
+        session.wait_for("saved.qst")
+        session.keys("Enter")
+        session.wait_for(saved)
+        session.wait_for("%d Documents" % len(entries))
+        self.assertEqual(list_lines(session, results_list(OPENED_WINDOW_LEFT)), shown)
+        # By score; among equal scores the entry that came later stands higher.
+        by_score = sorted(enumerate(entries), key=lambda item: (-int(item[1]["headline"][:5]), -item[0]))
+        self.assertEqual(shown, [entry["headline"].strip() for _, entry in by_score])
+        self.assertEqual(list_lines(session, sources_list(OPENED_WINDOW_LEFT)), sorted(sources))
 
 
 if __name__ == "__main__":
