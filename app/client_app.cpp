@@ -172,7 +172,22 @@ bool TClientApp::modalRunning() const {
   return getModalDialogCounter() > 0;
 }
 
+void TClientApp::returnFocusFromClosedMenu() {
+  // A drop-down opened with Alt and a letter and closed with Esc leaves the
+  // focus on one of its items although no menu is in use; every later key,
+  // F10 among them, would go to that hidden item and be lost.
+  if (dynamic_cast<finalcut::FMenuItem*>(getFocusWidget()) == nullptr || getOpenMenu() != nullptr ||
+      menuBar_.hasSelectedItem())
+    return;
+  // The closed menu is still the active window: hand the focus back to the
+  // window that had it before the menu opened, as closing a menu from F10 does.
+  finalcut::FWindow::switchToPrevWindow(this);
+  if (dynamic_cast<finalcut::FMenuItem*>(getFocusWidget()) != nullptr)
+    desktop_.setFocus();
+}
+
 bool TClientApp::filterKey(FKey key) {
+  returnFocusFromClosedMenu();
   const KeyBinding* binding = nullptr;
   for (const KeyBinding& candidate : bindings_)
     if (candidate.key == key) {
@@ -191,8 +206,17 @@ bool TClientApp::filterKey(FKey key) {
   }
   if (binding == nullptr)
     return false;
-  if (binding->command == cmMenu)
-    return modalRunning();  // the toolkit opens the menu bar itself, but not over a modal dialog
+  if (binding->command == cmMenu) {
+    if (modalRunning())
+      return true;  // no menu bar over a modal dialog
+    if (menusInUse)
+      return false;  // the toolkit's own F10 handling inside the menus
+    // The key goes to the menu bar directly: the toolkit would hand it to the
+    // focused widget first, which may be an item of a menu just closed.
+    finalcut::FAccelEvent event(finalcut::Event::Accelerator, getFocusWidget());
+    menuBar_.onAccel(&event);
+    return true;
+  }
   if (menusInUse || !commandSet().enabled(binding->command))
     return false;
   if (!binding->statusLine && modalRunning())

@@ -89,6 +89,7 @@ class TClientApp final : public finalcut::FApplication {
 
  private:
   bool filterKey(finalcut::FKey key);
+  void returnFocusFromClosedMenu();
   bool modalRunning() const;
   void dispatchToModal(Command command);
   void handleEvent(Command command);

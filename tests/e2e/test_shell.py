@@ -98,6 +98,27 @@ class MenusAndStatusLine(ShellTest):
         self.assertNotIn("Usage", session.text())
         self.assertEqual(self.quit(session), 0)
 
+    def test_f10_opens_the_menu_bar_after_every_drop_down_closed_with_esc(self):
+        session = self.started()
+        # (key that opens a drop-down, a text only that drop-down shows)
+        drop_downs = [("M-f", "DOS shell"), ("M-Space", "About..."), ("M-w", "Cascade"), ("M-e", "Search again")]
+        for round in range(12):
+            key, shown = drop_downs[round % len(drop_downs)]
+            with self.subTest(round=round, key=key):
+                session.keys(key)
+                session.wait_for(shown)
+                session.keys("Escape")
+                session.wait_gone(shown)
+                # F10 selects the system menu's title; Enter opens its drop-down.
+                at_rest = session.styled_line(0)
+                session.keys("F10")
+                session.wait_styled_change(0, at_rest)
+                session.keys("Enter")
+                session.wait_for("About...")
+                session.keys("Escape")
+                session.wait_gone("About...")
+        self.assertEqual(self.quit(session), 0)
+
 
 class Quitting(ShellTest):
     def test_escape_keeps_running_yes_quits_and_deletes_the_spool_file(self):

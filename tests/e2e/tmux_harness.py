@@ -149,6 +149,23 @@ class FerretSession:
     def text(self):
         return "\n".join(self.screen())
 
+    def styled_line(self, row):
+        """Line row (0-based) with its colours and attributes as escape sequences."""
+        result = self.tmux("capture-pane", "-p", "-e", "-t", "ferret", "-S", str(row), "-E", str(row), check=False)
+        return result.stdout.rstrip("\n")
+
+    def wait_styled_change(self, row, before, timeout=DEFAULT_TIMEOUT):
+        """Waits until line row looks different from before (a styled_line), as when a
+        key only changes highlighting."""
+        deadline = time.monotonic() + timeout
+        while True:
+            now = self.styled_line(row)
+            if now != before:
+                return now
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for line %d to change from %r" % (row, before))
+            time.sleep(POLL_INTERVAL)
+
     def cursor(self):
         """(column, row, visible) of the terminal cursor, 1-based."""
         result = self.tmux("display-message", "-p", "-t", "ferret", "#{cursor_x} #{cursor_y} #{cursor_flag}",
