@@ -49,6 +49,7 @@ class ShellTest(unittest.TestCase):
         session.keys("M-w")
         session.wait_for("Cascade")
         session.keys("c")  # Close
+        session.wait_gone("Cascade")  # the open menu hides the window's title
         session.wait_gone("New Question")
         return session
 
