@@ -1,6 +1,6 @@
 #include "editor/text_document.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "editor/utf8_sequence.h"
 

@@ -2,6 +2,7 @@
 // outcomes that tell the window what to report.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,50 @@ TEST(TextSearch, FindsMatchesAcrossTheGapAtEveryPosition) {
       ASSERT_TRUE(found) << "gap at " << gap;
       EXPECT_EQ(found->start, 10u) << "gap at " << gap;
     }
+  }
+}
+
+// The plain definition: the first start at or after from where the bytes
+// match (ASCII letters of either case unless caseSensitive) and, for whole
+// words, no word byte touches either end.
+long naiveFind(const std::string& text, std::size_t from, const std::string& pattern, SearchOptions options) {
+  const auto fold = [&](char c) {
+    return !options.caseSensitive && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (std::size_t at = from; !pattern.empty() && at + pattern.size() <= text.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < pattern.size(); ++i)
+      same = fold(text[at + i]) == fold(pattern[i]);
+    const bool before = at > 0 && TextDocument::isWordByte(text[at - 1]);
+    const bool after = at + pattern.size() < text.size() && TextDocument::isWordByte(text[at + pattern.size()]);
+    if (same && (!options.wholeWords || (!before && !after)))
+      return static_cast<long>(at);
+  }
+  return -1;
+}
+
+TEST(TextSearch, AgreesWithThePlainDefinitionOnRandomTexts) {
+  std::mt19937 random(2024);
+  static const char kAlphabet[] = "abAB \n_\xe9";
+  const auto randomText = [&](std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+      text.push_back(kAlphabet[random() % (sizeof kAlphabet - 1)]);
+    return text;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const std::string text = randomText(random() % 40);
+    const std::string pattern = randomText(1 + random() % 4);
+    TextDocument document;
+    ASSERT_TRUE(document.assign(text));
+    const std::size_t gap = random() % (text.size() + 1);  // leave the gap somewhere
+    ASSERT_TRUE(document.insert(gap, "#"));
+    document.erase({gap, gap + 1});
+    const SearchOptions options{random() % 2 == 0, random() % 2 == 0};
+    const std::size_t from = random() % (text.size() + 1);
+    const auto found = findForward(document, from, pattern, options);
+    ASSERT_EQ(found ? static_cast<long>(found->start) : -1L, naiveFind(text, from, pattern, options))
+        << "round " << round << ": [" << pattern << "] in [" << text << "] from " << from << " gap " << gap;
   }
 }
 
