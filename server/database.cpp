@@ -57,7 +57,7 @@ ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path i
         option.directory = absolute.lexically_normal();
       if (option.directory.has_parent_path() && !option.directory.has_filename())
         option.directory = option.directory.parent_path();  // "dir/" and "dir" are one directory
-      entry->indexPath = indexPathFor(indexDirectory_, option.name);
+      entry->indexPath = indexPathFor(indexDirectory_, option.name, option.directory);
     }
     entry->option = std::move(option);
     entry->catalogue = std::make_shared<const std::string>(buildCatalogue(entry->option.name, {}));
@@ -74,7 +74,8 @@ bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const St
     if (!counts)
       return false;
     if (report)
-      report(describeUpdate(option.name, *counts) + ", from " + option.directory.string());
+      report(describeUpdate(option.name, *counts) + ", from " + option.directory.string() + ", index " +
+             entry.indexPath.string());
   }
   try {
     const Xapian::Database index = openXapianDatabase(option, entry.indexPath);

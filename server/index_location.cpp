@@ -1,5 +1,6 @@
 #include "server/index_location.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,7 +17,8 @@ std::filesystem::path defaultIndexDirectory() {
   return std::filesystem::temp_directory_path() / "ferret-server";
 }
 
-std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, std::string_view name) {
+std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, std::string_view name,
+                                   const std::filesystem::path& directory) {
   std::string file;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
@@ -29,7 +31,13 @@ std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, 
       file += escaped;
     }
   }
-  return indexDirectory / file;
+  // FNV-1a: the same for the same directory on every start.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : directory.string())
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(hash));
+  return indexDirectory / (file + suffix);
 }
 
 }  // namespace ferret

@@ -1,10 +1,14 @@
 #pragma once
 // Where the index of a served directory lives: one Xapian database per
-// database name under the index directory, by default
+// database name and directory under the index directory, by default
 // $XDG_CACHE_HOME/ferret-server/ (~/.cache/ferret-server/ when it is unset).
-// The name is written with every byte outside [A-Za-z0-9_-] as %XX, so any
-// name gives one plain file name of its own and none climbs out of the
-// directory.
+//
+// Its name is the database name, with every byte outside [A-Za-z0-9_-]
+// written as %XX (so no name climbs out of the index directory), a "-" and
+// 16 hexadecimal digits of a hash of the absolute directory. Servers that
+// serve different directories under the same name (two checkouts, two
+// users of one cache) so never share an index: each would rebuild it under
+// the other's feet.
 
 #include <filesystem>
 #include <string_view>
@@ -14,7 +18,8 @@ namespace ferret {
 /// The default index directory (from the environment).
 std::filesystem::path defaultIndexDirectory();
 
-/// The Xapian database of database name under indexDirectory.
-std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, std::string_view name);
+/// The Xapian database of database name serving directory (absolute) under indexDirectory.
+std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, std::string_view name,
+                                   const std::filesystem::path& directory);
 
 }  // namespace ferret

@@ -130,13 +130,22 @@ std::optional<Xapian::Document> makeDocument(const FoundFile& found, TermStemmer
   return document;
 }
 
-/// Opens the index, afresh when it was made for another directory or format.
-Xapian::WritableDatabase openIndex(const fs::path& indexPath, const std::string& directory) {
-  Xapian::WritableDatabase index(indexPath.string(), Xapian::DB_CREATE_OR_OPEN | Xapian::DB_RETRY_LOCK);
-  if (index.get_doccount() == 0 ||
-      (index.get_metadata(kFormatKey) == kFormat && index.get_metadata(kDirectoryKey) == directory))
-    return index;
-  index.close();
+/// Opens the index, afresh when it was made for another directory or
+/// format, or is damaged.
+Xapian::WritableDatabase openIndex(const fs::path& indexPath, const std::string& directory, const LoadReport& report) {
+  try {
+    Xapian::WritableDatabase index(indexPath.string(), Xapian::DB_CREATE_OR_OPEN | Xapian::DB_RETRY_LOCK);
+    if (index.get_doccount() == 0 ||
+        (index.get_metadata(kFormatKey) == kFormat && index.get_metadata(kDirectoryKey) == directory))
+      return index;
+    index.close();
+  } catch (const Xapian::DatabaseCorruptError& damaged) {
+    if (report)
+      report("index " + indexPath.string() + " is damaged, building it afresh: " + damaged.get_msg());
+  } catch (const Xapian::DatabaseVersionError& old) {
+    if (report)
+      report("index " + indexPath.string() + " has another format, building it afresh: " + old.get_msg());
+  }
   return Xapian::WritableDatabase(indexPath.string(), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_RETRY_LOCK);
 }
 
@@ -220,7 +229,7 @@ std::optional<UpdateCounts> updateIndex(std::string_view name, const fs::path& d
   }
   fs::create_directories(indexPath.parent_path(), failure);
   try {
-    Xapian::WritableDatabase index = openIndex(indexPath, directory.string());
+    Xapian::WritableDatabase index = openIndex(indexPath, directory.string(), report);
     auto entries = indexedEntries(index);
     Updater updater(name, index, report);
     std::size_t done = 0;

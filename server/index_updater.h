@@ -17,8 +17,8 @@
 // The changes are committed at the end (and, for a long first build, every
 // few thousand documents on the way, so an interrupted build goes on where
 // it stopped). The catalogue is stored with the index whenever anything
-// changed. An index made for another directory, or by another format, is
-// built afresh.
+// changed. An index made for another directory or by another format, or
+// one that is damaged, is built afresh.
 
 #include <cstddef>
 #include <filesystem>

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,20 +193,44 @@ TEST(DatabaseLoadTest, MissingDirectoryIsAnError) {
   EXPECT_NE(error.find("/nonexistent/ferret/dir"), std::string::npos);
 }
 
-TEST(DatabaseLoadTest, AnIndexOfAnotherDirectoryIsBuiltAfresh) {
+TEST(DatabaseLoadTest, ServersOfTwoDirectoriesUnderOneNameShareNoIndex) {
+  // Two checkouts serving "same" from one cache, at the same time.
   TempCorpus first, second, index;
   first.write("otter.txt", "otter");
   second.write("badger.txt", "badger");
-  for (const TempCorpus* corpus : {&first, &second}) {
-    ServedDatabases served({{"same", corpus->root(), ""}}, index.root());
+  std::vector<std::unique_ptr<ServedDatabases>> served;
+  std::vector<std::unique_ptr<Searcher>> searchers;
+  for (const TempCorpus* corpus : {&first, &second, &first}) {
+    served.push_back(std::make_unique<ServedDatabases>(std::vector<DatabaseOption>{{"same", corpus->root(), ""}},
+                                                       index.root()));
     std::string error;
-    ASSERT_TRUE(served.update({}, {}, error)) << error;
+    ASSERT_TRUE(served.back()->update({}, {}, error)) << error;
+    searchers.push_back(served.back()->openSearcher(error));
+    ASSERT_TRUE(searchers.back()) << error;
   }
-  ServedDatabases served({{"same", second.root(), ""}}, index.root());
-  std::string error;
-  ASSERT_TRUE(served.update({}, {}, error)) << error;
-  EXPECT_EQ(served.catalogue(0)->rfind("Catalog for database same: 1 document\n\nbadger.txt\n", 0), 0u)
-      << *served.catalogue(0);
+  EXPECT_NE(served[0]->indexPath(0), served[1]->indexPath(0));
+  for (std::size_t i = 0; i < searchers.size(); ++i) {
+    const char* word = i == 1 ? "badger" : "otter";
+    std::string error;
+    const auto ranked = searchers[i]->first()->search(word, {}, 10, error);
+    ASSERT_TRUE(ranked) << i << " " << error;
+    ASSERT_EQ(ranked->size(), 1u) << i;
+    EXPECT_EQ((*ranked)[0].record.id, std::string(word) + ".txt");
+  }
+}
+
+TEST(DatabaseLoadTest, ADamagedIndexIsBuiltAfresh) {
+  IndexedCorpus corpus("damaged");
+  corpus.files().write("otter.txt", "otter");
+  ASSERT_TRUE(corpus.update());
+  const std::filesystem::path path = corpus.served().indexPath(0);
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    if (entry.path().extension() == ".glass")
+      std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << std::string(8192, '\xfe');
+  ASSERT_TRUE(corpus.update());
+  EXPECT_EQ(corpus.ids("otter"), std::vector<std::string>{"otter.txt"});
+  EXPECT_NE(corpus.reports().front().find("is damaged, building it afresh"), std::string::npos)
+      << corpus.reports().front();
 }
 
 TEST(DatabaseLoadTest, IndexesWordsPastTheLeadingBytes) {
@@ -230,10 +256,17 @@ TEST(DatabaseLoadTest, ReportsProgressForLargeTrees) {
 
 TEST(IndexLocationTest, EveryNameGetsAPlainFileNameOfItsOwn) {
   const std::filesystem::path root = "/cache";
-  EXPECT_EQ(indexPathFor(root, "animals"), "/cache/animals");
-  EXPECT_EQ(indexPathFor(root, "../up"), "/cache/%2E%2E%2Fup");
-  EXPECT_NE(indexPathFor(root, "a/b"), indexPathFor(root, "a_b"));
-  EXPECT_EQ(indexPathFor(root, "caf\xc3\xa9"), "/cache/caf%C3%A9");
+  const auto name = [&](std::string_view database, const char* directory = "/srv/a") {
+    const std::string file = indexPathFor(root, database, directory).filename().string();
+    EXPECT_EQ(indexPathFor(root, database, directory).parent_path(), root);
+    return file.substr(0, file.rfind('-'));
+  };
+  EXPECT_EQ(name("animals"), "animals");
+  EXPECT_EQ(name("../up"), "%2E%2E%2Fup");
+  EXPECT_EQ(name("caf\xc3\xa9"), "caf%C3%A9");
+  EXPECT_NE(indexPathFor(root, "a/b", "/srv/a"), indexPathFor(root, "a_b", "/srv/a"));
+  EXPECT_NE(indexPathFor(root, "animals", "/srv/a"), indexPathFor(root, "animals", "/srv/b"));
+  EXPECT_EQ(indexPathFor(root, "animals", "/srv/a"), indexPathFor(root, "animals", "/srv/a"));
 }
 
 // Ranking on a small corpus of its own.

@@ -21,7 +21,6 @@
 #include "server/catalogue_document.h"
 #include "server/database.h"
 #include "server/database_search.h"
-#include "server/index_location.h"
 #include "server/request_handler.h"
 #include "tests/server/protocol_messages.h"
 #include "tests/server/server_process.h"
@@ -114,9 +113,12 @@ class ShardTest : public ::testing::Test {
     ServedDatabases parts({{"north", north_.root(), ""}, {"south", south_.root(), ""}}, index_.root());
     std::string error;
     ASSERT_TRUE(parts.update({}, {}, error)) << error;
+    shards_ = {parts.indexPath(0).string(), parts.indexPath(1).string()};
   }
 
-  std::string shardPath(const char* name) const { return indexPathFor(index_.root(), name).string(); }
+  std::string shardPath(const std::string& name) const {
+    return name == "north" ? shards_[0] : name == "south" ? shards_[1] : (index_.root() / name).string();
+  }
 
   /// Serves spec as database "all" and opens a searcher on it.
   void serve(const std::string& spec) {
@@ -162,6 +164,7 @@ class ShardTest : public ::testing::Test {
   }
 
   TempCorpus north_, south_, index_;
+  std::vector<std::string> shards_;  // the index of north, of south
   std::unique_ptr<ServedDatabases> served_;
   std::unique_ptr<Searcher> searcher_;
 };
