@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <latch>
 #include <utility>
 
 namespace ferret {
@@ -12,8 +13,11 @@ namespace ferret {
 WorkerPool::WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget,
                        std::size_t outputBound)
     : budget_(budget), outputBound_(outputBound), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i)
-    threads_.emplace_back([this, factory] { work(factory); });
+  const std::size_t count = std::max<std::size_t>(threads, 1);
+  std::latch ready(static_cast<std::ptrdiff_t>(count));
+  for (std::size_t i = 0; i < count; ++i)
+    threads_.emplace_back([this, &factory, &ready] { work(factory(), ready); });
+  ready.wait();  // every answer function made: the pool answers from now on
 }
 
 WorkerPool::~WorkerPool() {
@@ -43,8 +47,8 @@ std::vector<AnswerBatch> WorkerPool::takeFinished() {
   return std::exchange(finished_, {});
 }
 
-void WorkerPool::work(const RequestAnswerFactory& factory) {
-  const RequestAnswer answer = factory();
+void WorkerPool::work(RequestAnswer answer, std::latch& ready) {
+  ready.count_down();
   for (;;) {
     AnswerJob job;
     {

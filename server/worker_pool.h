@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,7 +22,8 @@ namespace ferret {
 /// A fixed set of answering threads.
 class WorkerPool {
  public:
-  /// Starts threads threads (at least one). budget must outlive the pool.
+  /// Starts threads threads (at least one) and returns once each has made
+  /// its answer function. budget must outlive the pool.
   WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget, std::size_t outputBound);
   /// Lets the threads finish the jobs they hold and joins them; queued jobs are dropped.
   ~WorkerPool();
@@ -37,7 +39,7 @@ class WorkerPool {
   std::vector<AnswerBatch> takeFinished();
 
  private:
-  void work(const RequestAnswerFactory& factory);
+  void work(RequestAnswer answer, std::latch& ready);
 
   FaultBudget& budget_;
   std::size_t outputBound_;

@@ -188,6 +188,15 @@ TEST_F(FairServingTest, ConnectionCapHoldsFurtherClientsUntilOneCloses) {
 
 TEST_F(FairServingTest, OutOfDescriptorsPausesAcceptingUntilAConnectionCloses) {
   const std::uint16_t port = start();
+  {
+    // Every path of an answer taken once before descriptors run short: the
+    // sanitizers need a pipe the first time they check a type.
+    const TestClient warmUp(port);
+    initialize(warmUp);
+    warmUp.send(searchRequestBytes("animals", "otter"));
+    EXPECT_TRUE(warmUp.receive().complete);
+    EXPECT_TRUE(server_->lineContaining(" search "));
+  }
   // Two descriptors above the highest, and whatever gaps there are below it.
   limitDescriptors(server_->pid(), static_cast<rlim_t>(highestDescriptor(server_->pid()) + 3));
   std::vector<std::unique_ptr<TestClient>> clients;
