@@ -24,7 +24,8 @@ for dir in "$ROOT"/data/corpus/*/; do
 done
 
 LOG="$DEMO/server.log"
-"$BUILD/server/ferret-server" --listen 127.0.0.1:0 "$@" >"$LOG" 2>"$DEMO/server.err" &
+"$BUILD/server/ferret-server" --listen 127.0.0.1:0 --index-dir "$DEMO/index" "$@" \
+  >"$LOG" 2>"$DEMO/server.err" &
 SERVER=$!
 trap 'kill $SERVER 2>/dev/null; wait $SERVER 2>/dev/null || true' EXIT INT TERM
 

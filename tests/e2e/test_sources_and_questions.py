@@ -57,7 +57,9 @@ class WaisServer:
 
     def __init__(self, databases):
         self.directory = tempfile.mkdtemp(prefix="ferret-e2e-server-")
-        arguments = [SERVER, "--listen", "127.0.0.1:0"]
+        # A private index directory: tests never write into the user's cache.
+        arguments = [SERVER, "--listen", "127.0.0.1:0",
+                     "--index-dir", os.path.join(self.directory, ".index")]
         for name, documents in databases.items():
             folder = os.path.join(self.directory, name)
             os.mkdir(folder)
