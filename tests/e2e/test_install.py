@@ -55,6 +55,23 @@ class StagedInstall(unittest.TestCase):
         self.assertIn("ExecStart=%s/bin/ferret-server --config " % PREFIX, service)
         self.assertIn("[Install]", service)
 
+    def test_the_services_configuration_indexes_the_installed_corpus(self):
+        # The service's file as installed, its data paths moved into the stage.
+        with open(os.path.join(self.root, "share/ferret/ferret-server.conf.sample")) as text:
+            configuration = text.read()
+        data = PREFIX + "/share/ferret/"
+        self.assertIn("database weather %scorpus/weather\n" % data, configuration)
+        work = tempfile.mkdtemp(prefix="ferret-conf-")
+        self.addCleanup(shutil.rmtree, work, True)
+        staged = os.path.join(work, "ferret-server.conf")
+        with open(staged, "w") as output:
+            output.write(configuration.replace(data, self.root + "/share/ferret/"))
+        result = subprocess.run([os.path.join(self.root, "bin", "ferret-server"), "--config", staged,
+                                 "--index-dir", os.path.join(work, "index"), "--index-only"],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.listdir(os.path.join(work, "index")), "no index was written")
+
     def test_installed_ferret_runs_from_an_empty_directory(self):
         session = FerretSession(os.path.join(self.root, "bin", "ferret"), type_table=None)
         self.addCleanup(session.close)
