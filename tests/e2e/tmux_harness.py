@@ -222,6 +222,11 @@ class FerretSession:
         code = {"left": 0, "middle": 1, "right": 2}[button]
         self.type("\x1b[<%d;%d;%dM\x1b[<%d;%d;%dm" % (code, column, row, code, column, row))
 
+    def double_click(self, column, row):
+        """Two left clicks at 1-based (column, row) sent at once: a double-click."""
+        click = "\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (column, row, column, row)
+        self.type(click + click)
+
     # --- the program's end ---
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):

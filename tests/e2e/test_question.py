@@ -1,0 +1,382 @@
+"""End-to-end tests of the question window against a real ferret-server: the
+first window, adding sources, running a question, the sorted results and the
+documents count, relevance feedback as the server receives it, fetching a
+short text, a long text and a binary document, aborting a slow transfer with
+a mouse click, a diagnostic line, and a server that is down.
+
+Usage: python3 test_question.py <ferret> <ferret-server> [unittest options]
+"""
+
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_harness import DEFAULT_TIMEOUT, SOURCE_FILE, FerretSession  # noqa: E402
+
+FERRET = None
+SERVER = None
+
+# The question window on an 80x25 screen. A control at cell (x, y) of the
+# window's layout is at screen column 5 + x and row 4 + y (1-based).
+def screen_column(x):
+    return 5 + x
+
+
+def screen_row(y):
+    return 4 + y
+
+
+TITLE_ROW = 3
+AVAILABLE_ROWS = range(screen_row(2), screen_row(7))
+SOURCES_ROWS = AVAILABLE_ROWS
+QUERY_ROW = screen_row(8)
+COUNT_ROW = screen_row(9)
+RESULT_ROWS = range(screen_row(10), screen_row(15))
+RELEVANT_ROWS = range(screen_row(16), screen_row(19))
+MESSAGE_ROW = screen_row(19)
+LIST_COLUMN = screen_column(3)          # inside the Available, Results and Relevant lists
+SOURCES_COLUMN = screen_column(36)      # inside the Sources list
+RELATE_BUTTON = (screen_column(62), screen_row(8))
+SPOOL_FILE = "wais.$$$"
+
+BIG_LINE = "The ice of the glacier moves towards the river a little every year.\n"
+BIG_TEXT = "Glacier Survey\n" + BIG_LINE * 600          # about 41000 bytes
+GIF_BYTES = b"GIF89a" + bytes(range(256)) * 8 + b"\x00;"
+
+ANIMALS = {
+    "otters.txt": "The Eurasian Otter\nOtters hunt fish in the river at night.\n",
+    "salmon.txt": "The Atlantic Salmon\nSalmon swim up the river, river after river, to spawn.\n",
+    "heron.txt": "The Grey Heron\nA heron stands still in the river shallows and waits for fish.\n",
+    "glacier.txt": BIG_TEXT,
+    "logo.gif": GIF_BYTES,
+}
+WEATHER = {
+    "fog.txt": "Fog on the River\nFog rises from the river at dawn.\n",
+    "rain.txt": "Rain\nRain falls on the hills.\n",
+}
+
+
+def free_port():
+    """A local port that nothing listens on."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class WaisServer:
+    """A ferret-server on a free local port, recording what it receives."""
+
+    def __init__(self, databases, fault=None):
+        self.directory = tempfile.mkdtemp(prefix="ferret-e2e-server-")
+        self.record = os.path.join(self.directory, "record")
+        self.log_path = os.path.join(self.directory, "server.log")
+        arguments = [SERVER, "--listen", "127.0.0.1:0", "--record", self.record]
+        if fault is not None:
+            arguments += ["--fault", fault]
+        for name, documents in databases.items():
+            folder = os.path.join(self.directory, name)
+            os.mkdir(folder)
+            for file_name, content in documents.items():
+                with open(os.path.join(folder, file_name), "wb") as output:
+                    output.write(content if isinstance(content, bytes) else content.encode())
+            arguments += ["--database", "%s=%s" % (name, folder)]
+        with open(self.log_path, "w") as log, open(os.path.join(self.directory, "server.err"), "w") as err:
+            self.process = subprocess.Popen(arguments, stdout=log, stderr=err)
+        self.port = self._wait_for_port()
+
+    def _wait_for_port(self):
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while time.monotonic() < deadline:
+            match = re.search(r"^listening on .*:(\d+)$", self.log(), re.M)
+            if match:
+                return int(match.group(1))
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        self.close()
+        raise AssertionError("ferret-server did not start")
+
+    def log(self):
+        with open(self.log_path) as log:
+            return log.read()
+
+    def recorded(self):
+        """The received messages, oldest first."""
+        if not os.path.isdir(self.record):
+            return []
+        messages = []
+        for name in sorted(os.listdir(self.record)):
+            with open(os.path.join(self.record, name), "rb") as message:
+                messages.append(message.read())
+        return messages
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=DEFAULT_TIMEOUT)
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+class QuestionTest(unittest.TestCase):
+    def server(self, databases, fault=None):
+        server = WaisServer(databases, fault)
+        self.addCleanup(server.close)
+        return server
+
+    def started(self, sources):
+        """ferret with one source file per (name, port, database), its first window up."""
+        session = FerretSession(FERRET, sources=0, type_table="TEXT 1\nGIF 0\n")
+        self.addCleanup(session.close)
+        for index, (name, port, database) in enumerate(sources):
+            session.write(os.path.join(session.common_sources, "s%d.src" % index),
+                          SOURCE_FILE.format(name=name, server="127.0.0.1", port=port, database=database))
+        session.start()
+        session.wait_for("New Question")
+        session.wait_cursor_row(QUERY_ROW)
+        return session
+
+    # --- reading the window ---
+
+    @staticmethod
+    def list_lines(lines, rows, first, last):
+        """The texts of a list's rows (screen columns first to last, 1-based)."""
+        return [lines[row - 1][first - 1:last].strip() for row in rows if lines[row - 1][first - 1:last].strip()]
+
+    def results(self, lines):
+        return self.list_lines(lines, RESULT_ROWS, screen_column(2), screen_column(67))
+
+    def relevant(self, lines):
+        return self.list_lines(lines, RELEVANT_ROWS, screen_column(2), screen_column(67))
+
+    def available(self, lines):
+        return self.list_lines(lines, AVAILABLE_ROWS, screen_column(2), screen_column(22))
+
+    def selected(self, lines):
+        return self.list_lines(lines, SOURCES_ROWS, screen_column(35), screen_column(55))
+
+    def result_row(self, session, text):
+        lines = session.wait_for(text)
+        return next(row for row in RESULT_ROWS if text in lines[row - 1])
+
+    @staticmethod
+    def wait_clock_tick(session):
+        clock = session.screen()[0][-9:]
+        session.wait_until(lambda lines: lines[0][-9:] != clock, "the clock to move")
+
+    # --- acting on it ---
+
+    def add_sources(self, session, *names):
+        """Clicks each name in Available and presses >> Add with Alt-A."""
+        for name in names:
+            lines = session.screen()
+            row = next(row for row in AVAILABLE_ROWS if name in lines[row - 1][:screen_column(23)])
+            session.click(LIST_COLUMN, row)
+            session.keys("M-a")
+            session.wait_until(lambda lines: name in self.selected(lines), "%s in Sources" % name)
+
+    def ask(self, session, words):
+        """Types words into an empty Query line and presses Enter there; returns the screen once
+        the run has filled the Results list."""
+        session.click(screen_column(3), QUERY_ROW)
+        session.wait_cursor_row(QUERY_ROW)
+        session.type(words)
+        session.wait_for(words)
+        session.keys("Enter")
+        # The Results list is filled once, when the run is over.
+        return session.wait_until(lambda lines: self.results(lines), "the results of %r" % words)
+
+    def save_as(self, session, name):
+        session.wait_for("Save File")
+        session.type(name)
+        session.wait_for(name)
+        session.keys("Enter")
+        session.wait_gone("Save File")
+        path = session.path(name)
+        session.wait_until(lambda lines: os.path.exists(path) and "Status" not in "\n".join(lines), path)
+        with open(path, "rb") as saved:
+            return saved.read()
+
+
+class FirstWindow(QuestionTest):
+    def test_layout_texts_focus_and_new_windows(self):
+        session = self.started([("Weather", 210, "weather"), ("Animals", 210, "animals"), ("Books", 210, "b")])
+        lines = session.screen()
+        self.assertIn("New Question", lines[TITLE_ROW - 1])
+        self.assertEqual(self.available(lines), ["Animals", "Books", "Weather"])  # sorted
+        self.assertEqual(self.selected(lines), [])
+        self.assertEqual(self.results(lines), [])
+        self.assertIn("0 Documents", lines[COUNT_ROW - 1])
+        self.assertRegex(lines[COUNT_ROW - 1], r"Max Docs +40 ")
+        for label, row in (("Available", screen_row(1)), ("Sources", screen_row(1)), ("Query", screen_row(7)),
+                           ("Results:", screen_row(9)), ("Relevant Documents", screen_row(15))):
+            self.assertIn(label, lines[row - 1])
+        self.assertEqual(lines[MESSAGE_ROW - 1][screen_column(2) - 1:screen_column(68)].strip(), "")
+        # Alt-E opens the Edit menu, not Relate; Esc leaves the window open.
+        session.keys("M-e")
+        session.wait_for("Show clipboard")
+        session.keys("Escape")
+        session.wait_gone("Show clipboard")
+        session.keys("Escape")
+        self.wait_clock_tick(session)  # a lone Esc, not the start of an Alt key
+        session.type("still here")
+        session.wait_for("still here")
+        self.assertIn("New Question", session.screen()[TITLE_ROW - 1])
+        # F7 opens another window over the first, its focus in its own Query line.
+        session.keys("F7")
+        session.wait_cursor_row(QUERY_ROW)
+        session.type("second")
+        session.wait_until(lambda lines: "second" in lines[QUERY_ROW - 1] and "still here" not in "\n".join(lines),
+                           "the second window's own Query line")
+        session.keys("M-w")
+        session.wait_for("Cascade")
+        session.keys("c")  # Close: the first window comes back as it was
+        session.wait_for("still here")
+        self.assertNotIn("second", session.text())
+
+
+class Searching(QuestionTest):
+    def test_search_relate_and_feedback_in_the_next_search(self):
+        server = self.server({"animals": ANIMALS, "weather": WEATHER})
+        session = self.started([("Animals", server.port, "animals"), ("Weather", server.port, "weather")])
+        self.add_sources(session, "Weather", "Animals")
+        self.assertEqual(self.selected(session.screen()), ["Animals", "Weather"])
+        lines = self.ask(session, "river")
+        results = self.results(lines)
+        scores = [int(line.split()[0]) for line in results]
+        self.assertEqual(scores, sorted(scores, reverse=True), results)
+        self.assertEqual(len(results), 5, results)  # otters, salmon, heron, glacier, fog
+        # The count is what the servers said they returned.
+        returned = sum(int(count) for count in re.findall(r"search .* documents=(\d+)", server.log()))
+        self.assertIn("%d Documents" % returned, lines[COUNT_ROW - 1])
+        self.assertEqual(returned, 5)
+
+        first_run = len(server.recorded())
+        self.assertFalse(any(b"heron.txt" in message for message in server.recorded()))
+        heron = self.result_row(session, "The Grey Heron")
+        session.click(LIST_COLUMN, heron)  # the cursor goes to the line clicked
+        session.click(*RELATE_BUTTON)
+        lines = session.wait_until(lambda lines: any("The Grey Heron" in line for line in self.relevant(lines)),
+                                   "the heron among the relevant documents")
+        self.assertEqual(len(self.relevant(lines)), 1)
+
+        session.keys("M-r")  # Run again: the mark travels to both databases
+        session.wait_until(lambda lines: len(server.recorded()) >= first_run + 4 and
+                           self.results(lines) and "0 Documents" not in lines[COUNT_ROW - 1],
+                           "the second run")
+        second_run = server.recorded()[first_run:]
+        self.assertEqual(sum(b"heron.txt" in message for message in second_run), 2)
+
+    def test_short_text_opens_untitled(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "otter")
+        session.double_click(LIST_COLUMN, self.result_row(session, "The Eurasian Otter"))
+        lines = session.wait_for("Untitled")
+        first = next(line for line in lines if "Headline: " in line)
+        self.assertRegex(first, r"^\W?Headline: +\d+ The Eurasian Otter")
+        session.wait_for("Otters hunt fish in the river at night.")
+        self.assertNotIn("Status", session.text())
+
+    def test_long_text_is_too_large_and_saved(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "glacier")
+        session.click(LIST_COLUMN, self.result_row(session, "Glacier Survey"))
+        session.keys("M-g")
+        session.wait_for("Too large to display")
+        session.keys("Enter")
+        saved = self.save_as(session, "glacier-saved.txt")
+        match = re.match(rb"Headline: +\d+ Glacier Survey\n", saved)
+        self.assertIsNotNone(match, saved[:80])
+        self.assertEqual(saved[match.end():], BIG_TEXT.encode())
+        self.assertNotIn("Untitled", session.text())
+
+    def test_binary_document_goes_straight_to_save(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "logo")
+        session.click(LIST_COLUMN, self.result_row(session, "logo.gif"))
+        session.keys("M-g")
+        saved = self.save_as(session, "logo-saved.gif")
+        self.assertEqual(saved, GIF_BYTES)
+        self.assertNotIn("Too large to display", session.text())
+
+    def test_diagnostic_line_cannot_be_fetched(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Nowhere", server.port, "nosuch")])
+        self.add_sources(session, "Nowhere")
+        self.ask(session, "river")
+        row = self.result_row(session, "Unknown database: nosuch")
+        session.double_click(LIST_COLUMN, row)
+        session.keys("M-g")
+        # Commands are handled in order: once the typed text shows, both Gets are done.
+        session.click(screen_column(3), QUERY_ROW)
+        session.keys("End")
+        session.type(" done")
+        session.wait_for("river done")
+        text = session.text()
+        self.assertNotIn("Retrieving", text)
+        self.assertNotIn("Status", text)
+        self.assertFalse(session.exists(SPOOL_FILE))
+        self.assertNotIn("retrieve", server.log())
+
+
+class Failures(QuestionTest):
+    def test_server_that_is_down(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "otter")
+        server.stop()
+        session.click(LIST_COLUMN, self.result_row(session, "The Eurasian Otter"))
+        session.keys("M-g")
+        lines = session.wait_for("Error connecting to 127.0.0.1")
+        while "Connection" in "\n".join(lines) and "OK" in "\n".join(lines):  # any box the session showed
+            session.keys("Enter")
+            lines = session.wait_for("Error connecting to 127.0.0.1")
+        self.assertIn("Error connecting to 127.0.0.1", lines[MESSAGE_ROW - 1])
+        self.assertNotIn("Untitled", "\n".join(lines))
+
+    def test_slow_transfer_aborted_with_a_click(self):
+        if subprocess.run([SERVER, "--fault", "slow:1000", "--help"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("this ferret-server has no slow fault")
+        server = self.server({"animals": ANIMALS}, fault="slow:4000")
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "glacier")
+        session.click(LIST_COLUMN, self.result_row(session, "Glacier Survey"))
+        session.keys("M-g")
+        session.wait_for("Downloading...")
+        session.wait_for("Retrieving")
+        session.type("typed while waiting")  # swallowed
+        session.click(2, 2)  # anywhere: here the desktop
+        lines = session.wait_gone("Downloading...")
+        session.wait_until(lambda lines: lines[MESSAGE_ROW - 1][screen_column(2) - 1:screen_column(68)].strip() == "",
+                           "the message line emptied")
+        text = session.text()
+        self.assertNotIn("Too large to display", text)
+        self.assertNotIn("Save File", text)
+        self.assertNotIn("typed while waiting", text)
+        self.assertIn("New Question", lines[TITLE_ROW - 1])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit("usage: test_question.py <ferret> <ferret-server> [unittest options]")
+    FERRET, SERVER = sys.argv[1:3]
+    del sys.argv[1:3]
+    unittest.main(verbosity=2)
