@@ -2,6 +2,7 @@
 
 #include "app/ui/closable_window.h"
 #include "app/ui/file_dialog.h"
+#include "app/ui/window_commands.h"
 #include "question/question_file_flows.h"
 #include "question/question_window.h"
 
@@ -31,6 +32,7 @@ void openQuestion() {
   (void)openQuestionData(path.c_str(), window->data());
   window->showData();
   window->show();
+  activateWindow(window);  // an error box in between gave the focus back to the window before
 }
 
 void saveQuestion(QuestionData& question, const std::string& title) {

@@ -14,7 +14,7 @@
 #include "question/run_question.h"
 #include "question/question_commands.h"
 #include "question/status_dialog.h"
-#include "question/window_bounds.h"
+#include "app/ui/window_bounds.h"
 
 namespace ferret {
 

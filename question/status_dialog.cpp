@@ -8,7 +8,7 @@
 #include "app/ui/modal_dialog.h"
 #include "app/ui/tile_geometry.h"
 #include "app/ui/window_commands.h"
-#include "question/window_bounds.h"
+#include "app/ui/window_bounds.h"
 
 namespace ferret {
 

@@ -15,7 +15,7 @@
 namespace ferret {
 namespace {
 
-constexpr CellBounds kCreateSourceBounds{17, 3, 60, 18};
+constexpr TileRect kCreateSourceBounds{17, 3, 60, 18};
 constexpr const char* kCreateSourceTitle = "Create Source";
 constexpr const char* kSaveSourceTitle = "Save SourceFile";
 constexpr const char* kEditSourceTitle = "Enter Local Source Datafile Name";

@@ -10,26 +10,19 @@
 
 #include <final/final.h>
 
+#include "app/ui/input_line.h"
 #include "app/ui/modal_dialog.h"
+#include "app/ui/tile_geometry.h"
+#include "sources/source_catalogue.h"
 #include "sources/source_fields.h"
 
 namespace ferret {
 
-/// Where and how large a control is, in the cells of its window as a window
-/// with a one-cell frame counts them: (left, top) inclusive, (right, bottom)
-/// exclusive, row 0 and column 0 being the frame.
-struct CellBounds {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
-
 /// The source dialog, run once by createSource.
 class TSourceDialog final : public TRecordDialog<SourceFields> {
  public:
-  /// A dialog at bounds on the desktop with title.
-  TSourceDialog(finalcut::FWidget* parent, CellBounds bounds, const finalcut::FString& title);
+  /// A dialog at bounds (desktop cells) with title.
+  TSourceDialog(finalcut::FWidget* parent, const TileRect& bounds, const finalcut::FString& title);
 
   void setData(const SourceFields& fields) override;
   void getData(SourceFields& fields) const override;
@@ -37,22 +30,22 @@ class TSourceDialog final : public TRecordDialog<SourceFields> {
  private:
   void initLayout() override;
   void cb_save();
-  finalcut::FLineEdit& lineOf(SourceField field);
+  TInputLine& lineOf(SourceField field);
 
-  CellBounds bounds_;
+  TileRect bounds_;
   // In Tab order; the source name comes last and takes the focus first. A
   // label comes before its input line: an input line tells its label when it
   // is destroyed, so the label must still exist then.
   finalcut::FLabel serverLabel_{"Server", this};
-  finalcut::FLineEdit serverInput_{this};
+  TInputLine serverInput_{this, kSourceFieldLimit};
   finalcut::FLabel portLabel_{"Port", this};
-  finalcut::FLineEdit portInput_{this};
+  TInputLine portInput_{this, kSourceFieldLimit};
   finalcut::FLabel databaseLabel_{"Database", this};
-  finalcut::FLineEdit databaseInput_{this};
+  TInputLine databaseInput_{this, kSourceFieldLimit};
   finalcut::FButton saveButton_{"&Save", this};
   finalcut::FButton cancelButton_{"Cancel", this};
   finalcut::FLabel nameLabel_{"Source Name", this};
-  finalcut::FLineEdit nameInput_{this};
+  TInputLine nameInput_{this, kSourceFieldLimit};
 };
 
 }  // namespace ferret

@@ -323,6 +323,28 @@ class QuestionFiles(SourcesTest):
         self.assertEqual(shown, [entry["headline"].strip() for _, entry in by_score])
         self.assertEqual(list_lines(session, sources_list(OPENED_WINDOW_LEFT)), sorted(sources))
 
+    def test_a_question_file_that_cannot_be_read_still_opens_a_window(self):
+        session = self.started(sources=0)
+        session.wait_for("New Question")
+        session.write("short.qst", "only the words\n")  # ends before its Max Docs line
+        cases = [("missing.qst", "Error opening file '%s'" % session.path("missing.qst"), ""),
+                 ("short.qst", None, "only the words")]
+        for name, message, query in cases:
+            with self.subTest(name=name):
+                session.keys("F8")
+                session.wait_for("Open Question")
+                session.type(name)
+                session.wait_for(name)
+                session.keys("Enter")
+                if message is not None:
+                    session.wait_for(message)
+                    session.keys("Enter")
+                    session.wait_gone(message)
+                session.wait_for(session.path(name))  # the new window's title
+                self.assertIn("0 Documents", session.text())
+                if query:
+                    session.wait_for(query)
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 4:
