@@ -25,7 +25,10 @@ std::vector<FKey> finalCutKeys(KeyCode keyCode, bool linuxConsole) {
     case kbF10: return {FKey::F10};
     case kbShiftF6: return {linuxConsole ? FKey::F16 : FKey::F18};
     case kbCtrlF5: return {FKey::F29};
-    case kbAltF3: return {FKey::Meta_f3};
+    // xterm-like terminal descriptions (xterm-256color, tmux-256color) name
+    // Alt-F3 as their function key 51, which the toolkit reports as F51;
+    // others (screen) leave it to the toolkit's own Meta+F3.
+    case kbAltF3: return {FKey::Meta_f3, FKey::F51};
     default: return {};
   }
 }

@@ -120,6 +120,18 @@ class MenusAndStatusLine(ShellTest):
                 session.wait_gone("About...")
         self.assertEqual(self.quit(session), 0)
 
+    def test_alt_f3_closes_the_window_in_front_whatever_the_terminal_calls_it(self):
+        # xterm-like descriptions send Alt-F3 as their function key 51,
+        # screen's as the toolkit's own Meta+F3.
+        for term in ("tmux-256color", "xterm-256color", "screen"):
+            with self.subTest(term=term):
+                session = self.started(env={"TERM": term})
+                session.wait_for("New Question")
+                session.keys("M-F3")
+                session.wait_gone("New Question")
+                self.assertTrue(session.running())
+                session.close()
+
 
 class Quitting(ShellTest):
     def test_escape_keeps_running_yes_quits_and_deletes_the_spool_file(self):
