@@ -3,7 +3,7 @@
 # on 127.0.0.1 with the sample corpus (one database per folder of
 # data/corpus), prepares a working directory (demo/) with its ferret.cnf,
 # ferret.typ, help file and one source file per database, and starts the
-# client there. The server stops when the client ends.
+# client there. The server stops when the client ends or the terminal goes.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -27,7 +27,7 @@ LOG="$DEMO/server.log"
 "$BUILD/server/ferret-server" --listen 127.0.0.1:0 --index-dir "$DEMO/index" "$@" \
   >"$LOG" 2>"$DEMO/server.err" &
 SERVER=$!
-trap 'kill $SERVER 2>/dev/null; wait $SERVER 2>/dev/null || true' EXIT INT TERM
+trap 'kill $SERVER 2>/dev/null; wait $SERVER 2>/dev/null || true' EXIT INT TERM HUP
 
 # The server names its port on its first line once it listens.
 port=""

@@ -107,10 +107,12 @@ bool ServedDatabases::update(const LoadReport& report, const StopCheck& stop, st
   return true;
 }
 
-void ServedDatabases::refresh(const LoadReport& report) {
+void ServedDatabases::refresh(const LoadReport& report, const StopCheck& stop) {
   for (const auto& entry : databases_) {
+    if (stop && stop())
+      break;
     std::string why;
-    if (!updateOne(*entry, report, {}, why) && report)
+    if (!updateOne(*entry, report, stop, why) && report)
       report("database " + entry->option.name + ": not updated: " + why);
   }
   generation_.fetch_add(1, std::memory_order_acq_rel);

@@ -12,8 +12,8 @@
 //                   (which may itself list local and remote shards)
 // A document's id must be unique over the shards of a database.
 //
-// Threads. ServedDatabases is made, updated and refreshed on one thread (the
-// loop's). Every other thread that answers requests opens its own Searcher
+// Threads. ServedDatabases is made and updated on one thread, and refreshed
+// on one thread at a time (the loop's, or BackgroundRefresh's). Every thread that answers requests opens its own Searcher
 // with openSearcher(): a searcher owns its Xapian handles and its stemmer
 // and shares nothing mutable with other searchers, so searchers answer in
 // parallel. The only thing they share is the published state of each
@@ -28,7 +28,7 @@
 //   auto searcher = databases.openSearcher(error);       // one per thread
 //   RequestHandler handler(*searcher);                   // on that thread
 //   handler.handle(body, limits, refuseInit);
-//   databases.refresh(report);                           // after SIGHUP, on the loop's thread
+//   databases.refresh(report);                           // after SIGHUP (BackgroundRefresh)
 
 #include <xapian.h>
 
@@ -65,8 +65,9 @@ class ServedDatabases {
 
   /// Brings every database up to date again while serving (after SIGHUP).
   /// A database whose update fails stays served as it was; the failure is
-  /// reported.
-  void refresh(const LoadReport& report);
+  /// reported. Safe beside searchers on other threads (background_refresh.h
+  /// runs it on a thread of its own); stop cuts it short.
+  void refresh(const LoadReport& report, const StopCheck& stop = {});
 
   /// A searcher with its own handles on every database, or null with error
   /// set when one cannot be opened (a shard's server is down, say).

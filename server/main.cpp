@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/checked_memory.h"
+#include "server/background_refresh.h"
 #include "server/database.h"
 #include "server/database_search.h"
 #include "server/index_location.h"
@@ -92,10 +93,12 @@ int serve(const ServerOptions& options) {
   settings.fault = options.fault;
   settings.recorder = recorder ? &*recorder : nullptr;
   settings.log = printLine;
+  // SIGHUP: the databases are brought up to date beside the serving.
+  BackgroundRefresh refresh(databases, printError, stopRequested);
   settings.refreshDescriptor = refreshSignalDescriptor();
-  settings.betweenPasses = [&databases] {
+  settings.betweenPasses = [&refresh] {
     if (takeRefreshRequest())
-      databases.refresh(printError);
+      refresh.request();
   };
   ServerLoop loop(listener, searcherPerWorker(searchers), std::move(settings));
   printLine("listening on " + listener.address());

@@ -258,6 +258,7 @@ TEST_F(ServerProcessTest, SighupBringsTheIndexUpToDateWhileServing) {
   std::filesystem::remove(corpus_.root() / "badger.txt");
   server_->signal(SIGHUP);
   EXPECT_TRUE(server_->errorLineContaining("database animals: 3 documents (1 added, 0 changed, 1 removed)"));
+  EXPECT_TRUE(server_->errorLineContaining("the databases are up to date"));
   EXPECT_EQ(searchIds(search(client, "herons")), std::vector<std::string>{"heron.txt"});
   EXPECT_EQ(searchIds(search(client, "badger")), std::vector<std::string>{std::string(kCatalogueId)});
   // The same connection goes on, and so does the server.
