@@ -77,7 +77,8 @@ class WaisServer:
         self.directory = tempfile.mkdtemp(prefix="ferret-e2e-server-")
         self.record = os.path.join(self.directory, "record")
         self.log_path = os.path.join(self.directory, "server.log")
-        arguments = [SERVER, "--listen", "127.0.0.1:0", "--record", self.record]
+        arguments = [SERVER, "--listen", "127.0.0.1:0", "--record", self.record,
+                     "--index-dir", os.path.join(self.directory, "index")]
         if fault is not None:
             arguments += ["--fault", fault]
         for name, documents in databases.items():
