@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "server/catalogue_document.h"
+#include "server/document_preparer.h"
 #include "server/document_record.h"
 #include "server/document_store.h"
-#include "server/headline.h"
-#include "server/index_terms.h"
-#include "server/markup_text.h"
-#include "server/type_by_extension.h"
 
 namespace ferret {
 namespace {
@@ -27,13 +24,6 @@ constexpr const char* kFormatKey = "ferret:format";
 constexpr const char* kDirectoryKey = "ferret:directory";
 /// "1" once an update has finished; "0" while one is under way.
 constexpr const char* kCompleteKey = "ferret:complete";
-
-/// A file found by the walk.
-struct FoundFile {
-  fs::path path;
-  std::string id;
-  FileStamp stamp;
-};
 
 /// What the index holds for one id.
 struct IndexedEntry {
@@ -81,55 +71,6 @@ std::unordered_map<std::string, IndexedEntry> indexedEntries(const Xapian::Datab
   return entries;
 }
 
-/// The indexed bytes of an open file: its leading bytes, and the rest of
-/// the indexed part when the kind is indexed.
-std::string indexedText(const RegularFile& file, const DocumentKind& kind, std::string leading, std::int64_t size) {
-  if (!kind.indexed)
-    return {};
-  const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(size, kMaxIndexedBytes));
-  if (leading.size() >= wanted) {
-    leading.resize(wanted);
-  } else if (const auto rest = file.read(leading.size(), wanted - leading.size())) {
-    leading += *rest;
-  }
-  return kind.markup ? stripMarkup(leading) : leading;
-}
-
-/// The Xapian document for a file, or nullopt (with why) when it cannot be indexed.
-std::optional<Xapian::Document> makeDocument(const FoundFile& found, TermStemmer& stemmer, std::string& why) {
-  const RegularFile file(found.path);
-  if (!file.open()) {
-    why = "cannot be read";
-    return std::nullopt;
-  }
-  DocumentRecord record{found.id, found.path.string(), file.stamp(), {}, {}};
-  if (record.stamp.size < 0 || static_cast<std::uintmax_t>(record.stamp.size) > kMaxDocumentSize) {
-    why = "too large";
-    return std::nullopt;
-  }
-  const std::optional<std::string> leading = file.read(0, kLeadingBytes);
-  if (!leading) {
-    why = "cannot be read";
-    return std::nullopt;
-  }
-  const DocumentKind kind = typeByExtension(found.id, *leading);
-  record.type = kind.type;
-  record.headline = extractHeadline(found.id, kind, *leading);
-  TermCounts terms;
-  stemmer.addTerms(found.id, terms);
-  stemmer.addTerms(indexedText(file, kind, *leading, record.stamp.size), terms);
-
-  Xapian::Document document;
-  document.set_data(encodeRecord(record));
-  document.add_boolean_term(idTerm(found.id));
-  document.add_value(kSortKeySlot, sortKey(found.id));
-  document.add_value(kStampSlot, encodeStamp(record.stamp));
-  for (const auto& [term, count] : terms)
-    if (term.size() < 200)
-      document.add_term(term, count);
-  return document;
-}
-
 /// Opens the index, afresh when it was made for another directory or
 /// format, or is damaged.
 Xapian::WritableDatabase openIndex(const fs::path& indexPath, const std::string& directory, const LoadReport& report) {
@@ -149,39 +90,34 @@ Xapian::WritableDatabase openIndex(const fs::path& indexPath, const std::string&
   return Xapian::WritableDatabase(indexPath.string(), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_RETRY_LOCK);
 }
 
+/// One update's changes to the index.
 class Updater {
  public:
-  Updater(std::string_view name, Xapian::WritableDatabase& index, const LoadReport& report)
-      : name_(name), index_(index), report_(report) {}
+  Updater(Xapian::WritableDatabase& index, const LoadReport& report) : index_(index), report_(report) {}
 
+  /// Notes in the index that an update is under way, before its first change.
   void markStarted() {
     if (!started_)
       index_.set_metadata(kCompleteKey, "0");
     started_ = true;
   }
 
-  void apply(const FoundFile& file, std::unordered_map<std::string, IndexedEntry>& entries) {
-    const auto existing = entries.find(sortKey(file.id));
-    if (existing != entries.end()) {
-      existing->second.seen = true;
-      if (existing->second.stamp == file.stamp)
-        return;
-    }
-    std::string why;
-    auto document = makeDocument(file, stemmer_, why);
-    if (!document) {
-      report("skipped " + file.path.string() + ": " + why);
+  /// Puts the prepared document of file in the index, in place of existing
+  /// (null: it is new); a file that cannot be indexed loses its old document.
+  void apply(const FoundFile& file, PreparedDocument prepared, IndexedEntry* existing) {
+    if (!prepared.document) {
+      report("skipped " + file.path.string() + ": " + prepared.why);
       ++counts_.skipped;
-      if (existing != entries.end())
-        existing->second.seen = false;  // its old document goes
+      if (existing != nullptr)
+        existing->seen = false;
       return;
     }
     markStarted();
-    if (existing != entries.end()) {
-      index_.replace_document(existing->second.docid, *document);
+    if (existing != nullptr) {
+      index_.replace_document(existing->docid, *prepared.document);
       ++counts_.changed;
     } else {
-      index_.add_document(*document);
+      index_.add_document(*prepared.document);
       ++counts_.added;
     }
   }
@@ -205,10 +141,8 @@ class Updater {
   bool started() const { return started_; }
 
  private:
-  std::string name_;
   Xapian::WritableDatabase& index_;
   const LoadReport& report_;
-  TermStemmer stemmer_;
   UpdateCounts counts_;
   bool started_ = false;
 };
@@ -231,18 +165,30 @@ std::optional<UpdateCounts> updateIndex(std::string_view name, const fs::path& d
   try {
     Xapian::WritableDatabase index = openIndex(indexPath, directory.string(), report);
     auto entries = indexedEntries(index);
-    Updater updater(name, index, report);
-    std::size_t done = 0;
+    // The new and changed files, in path order, with what they replace.
+    std::vector<const FoundFile*> work;
+    std::vector<IndexedEntry*> replaced;
     for (const FoundFile& file : files) {
+      const auto existing = entries.find(sortKey(file.id));
+      if (existing != entries.end()) {
+        existing->second.seen = true;
+        if (existing->second.stamp == file.stamp)
+          continue;
+      }
+      work.push_back(&file);
+      replaced.push_back(existing != entries.end() ? &existing->second : nullptr);
+    }
+    Updater updater(index, report);
+    DocumentPreparer preparer(work, DocumentPreparer::threadsFor(work.size()));
+    for (std::size_t i = 0; i < work.size(); ++i) {
       if (stop && stop()) {
         updater.counts().stopped = true;
         break;
       }
-      updater.apply(file, entries);
-      if (++done % kProgressInterval == 0)
-        updater.report(std::string(name) + ": " + std::to_string(done) + " of " + std::to_string(files.size()) +
-                       " files checked, " +
-                       std::to_string(updater.counts().added + updater.counts().changed) + " indexed");
+      updater.apply(*work[i], preparer.next(), replaced[i]);
+      if ((i + 1) % kProgressInterval == 0)
+        updater.report(std::string(name) + ": " + std::to_string(i + 1) + " of " + std::to_string(work.size()) +
+                       " files indexed");
     }
     if (!updater.counts().stopped)
       updater.removeUnseen(entries);

@@ -12,7 +12,8 @@
 //
 // What a document contributes: the terms of its relative path (so "logo"
 // finds images/logo.gif), and for the indexed kinds (type_by_extension.h)
-// the terms of its first kMaxIndexedBytes bytes, HTML without its markup.
+// the terms of its first kMaxIndexedBytes bytes, HTML without its markup
+// (document_preparer.h, which prepares them on worker threads).
 //
 // The changes are committed at the end (and, for a long first build, every
 // few thousand documents on the way, so an interrupted build goes on where
@@ -29,8 +30,6 @@
 
 namespace ferret {
 
-/// Bytes of a document that go into the index.
-inline constexpr std::size_t kMaxIndexedBytes = 64 * 1024 * 1024;
 /// A progress line is reported after every this many files.
 inline constexpr std::size_t kProgressInterval = 1000;
 

@@ -250,7 +250,7 @@ TEST(DatabaseLoadTest, ReportsProgressForLargeTrees) {
     corpus.files().write("f" + std::to_string(i) + ".txt", "word");
   ASSERT_TRUE(corpus.update());
   ASSERT_EQ(corpus.reports().size(), 2u);
-  EXPECT_EQ(corpus.reports()[0], "big: 1000 of 1001 files checked, 1000 indexed");
+  EXPECT_EQ(corpus.reports()[0], "big: 1000 of 1001 files indexed");
   EXPECT_NE(corpus.reports()[1].find("1001 documents (1001 added"), std::string::npos);
 }
 
