@@ -4,8 +4,8 @@
 
 namespace ferret {
 
-BackgroundRefresh::BackgroundRefresh(ServedDatabases& databases, LoadReport report, StopCheck stop)
-    : databases_(databases), report_(std::move(report)), stop_(std::move(stop)), thread_([this] { run(); }) {}
+BackgroundRefresh::BackgroundRefresh(ServedDatabases& databases, LoadReport report)
+    : databases_(databases), report_(std::move(report)), thread_([this] { run(); }) {}
 
 BackgroundRefresh::~BackgroundRefresh() {
   {
@@ -40,7 +40,7 @@ void BackgroundRefresh::run() {
     }
     if (report_)
       report_("bringing the databases up to date");
-    databases_.refresh(report_, [this] { return ending() || (stop_ && stop_()); });
+    databases_.refresh(report_, [this] { return ending(); });
     if (report_)
       report_("the databases are up to date");  // and the searchers use them from their next request
   }

@@ -15,10 +15,9 @@ namespace ferret {
 
 class BackgroundRefresh {
  public:
-  /// Refreshes databases on request, reporting to report; stop is asked
-  /// between files and cuts a refresh short (the loop is ending).
-  BackgroundRefresh(ServedDatabases& databases, LoadReport report, StopCheck stop);
-  /// Waits for a refresh under way (cut short by stop, or by the end).
+  /// Refreshes databases on request, reporting to report.
+  BackgroundRefresh(ServedDatabases& databases, LoadReport report);
+  /// Cuts a refresh under way short (what it did is kept) and waits for it.
   ~BackgroundRefresh();
   BackgroundRefresh(const BackgroundRefresh&) = delete;
   BackgroundRefresh& operator=(const BackgroundRefresh&) = delete;
@@ -32,7 +31,6 @@ class BackgroundRefresh {
 
   ServedDatabases& databases_;
   LoadReport report_;
-  StopCheck stop_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool pending_ = false;

@@ -94,7 +94,7 @@ int serve(const ServerOptions& options) {
   settings.recorder = recorder ? &*recorder : nullptr;
   settings.log = printLine;
   // SIGHUP: the databases are brought up to date beside the serving.
-  BackgroundRefresh refresh(databases, printError, stopRequested);
+  BackgroundRefresh refresh(databases, printError);  // cut short when the loop has ended
   settings.refreshDescriptor = refreshSignalDescriptor();
   settings.betweenPasses = [&refresh] {
     if (takeRefreshRequest())

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace ferret {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
-volatile std::sig_atomic_t refreshFlag = 0;
+// Atomic rather than volatile: the handler may run on any thread.
+std::atomic<int> refreshFlag{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void onRefreshSignal(int) {
   refreshFlag = 1;
@@ -35,9 +38,8 @@ bool installRefreshSignal() {
 int refreshSignalDescriptor() { return pipeEnds[0]; }
 
 bool takeRefreshRequest() {
-  if (refreshFlag == 0)
+  if (refreshFlag.exchange(0) == 0)
     return false;
-  refreshFlag = 0;
   char buffer[64];
   while (::read(pipeEnds[0], buffer, sizeof buffer) > 0) {
   }
