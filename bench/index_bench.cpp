@@ -1,8 +1,10 @@
 // ferret-server's index on a large corpus, the server before (BEFORE: any
 // earlier ferret-server binary) beside the one built here, in one run:
 //   ready      seconds from starting the server to its "listening on" line:
-//              a first build, and a restart with nothing changed (the
-//              earlier server indexes at every start, so it has one figure)
+//              a first build, a restart with nothing changed, and a restart
+//              after kTouchedFiles files changed (their modification times
+//              move; they are put back at the end); the earlier server
+//              indexes at every start, so it has one figure
 //   memory     the server's peak resident set (VmHWM) once it listens
 //   latency    median and p99 of 200 searches, one after another on one
 //              connection (the same questions for both servers)
@@ -54,6 +56,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kQuestions = 200;
 constexpr int kManyClients = 16;
+constexpr std::size_t kTouchedFiles = 10;
 constexpr const char* kDatabase = "corpus";
 
 double secondsSince(Clock::time_point start) {
@@ -217,7 +220,7 @@ class Server {
 };
 
 struct Figures {
-  double firstReady = -1, restartReady = -1;
+  double firstReady = -1, restartReady = -1, touchedReady = -1;
   long peakKilobytes = -1, restartPeakKilobytes = -1;
   double medianMs = -1, p99Ms = -1, qpsOne = -1, qpsMany = -1;
   std::size_t failures = 0;
@@ -261,11 +264,37 @@ void measureQueries(std::uint16_t port, const std::vector<Bytes>& searches, Figu
 }
 
 void print(const char* name, const Figures& f) {
-  std::printf("%-7s first ready %7.2f s  restart ready %7.3f s  peak RSS %6ld MB (restart %6ld MB)\n", name,
-              f.firstReady, f.restartReady, f.peakKilobytes / 1024, f.restartPeakKilobytes / 1024);
+  std::printf("%-7s first ready %7.2f s  restart ready %7.3f s  after %zu changed %7.3f s  peak RSS %6ld MB "
+              "(restart %6ld MB)\n",
+              name, f.firstReady, f.restartReady, kTouchedFiles, f.touchedReady, f.peakKilobytes / 1024,
+              f.restartPeakKilobytes / 1024);
   std::printf("%-7s latency median %7.3f ms  p99 %7.3f ms  qps 1 client %8.1f  16 clients %8.1f  failures %zu\n",
               name, f.medianMs, f.p99Ms, f.qpsOne, f.qpsMany, f.failures);
 }
+
+/// kTouchedFiles files of the corpus with their modification time moved on,
+/// for as long as the object lives.
+class Touched {
+ public:
+  explicit Touched(const fs::path& corpus) {
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+      if (!entry.is_regular_file())
+        continue;
+      const fs::file_time_type time = fs::last_write_time(entry.path());
+      files_.emplace_back(entry.path(), time);
+      fs::last_write_time(entry.path(), time + std::chrono::seconds(1));
+      if (files_.size() == kTouchedFiles)
+        break;
+    }
+  }
+  ~Touched() {
+    for (const auto& [path, time] : files_)
+      fs::last_write_time(path, time);
+  }
+
+ private:
+  std::vector<std::pair<fs::path, fs::file_time_type>> files_;
+};
 
 int run(const fs::path& corpus, const std::string& before, const std::string& after) {
   const std::vector<std::string> questions = questionsFrom(corpus);
@@ -282,7 +311,7 @@ int run(const fs::path& corpus, const std::string& before, const std::string& af
   Figures old;
   {
     const Server server(before, {"--database", database}, log);
-    old.firstReady = old.restartReady = server.readySeconds();  // it indexes at every start
+    old.firstReady = old.restartReady = old.touchedReady = server.readySeconds();  // it indexes at every start
     old.peakKilobytes = old.restartPeakKilobytes = server.peakKilobytes();
     if (server.port() == 0)
       return 1;
@@ -308,9 +337,16 @@ int run(const fs::path& corpus, const std::string& before, const std::string& af
       return 1;
     measureQueries(server.port(), searches, now);
   }
+  {
+    const Touched touched(corpus);
+    const Server server(after, arguments, log);
+    now.touchedReady = server.readySeconds();
+    if (server.port() == 0)
+      return 1;
+  }
   print("after", now);
-  std::printf("after/before: restart ready %.4f, median latency %.2f, p99 %.2f, qps 1 client %.2f, 16 clients %.2f\n",
-              now.restartReady / old.restartReady, now.medianMs / old.medianMs, now.p99Ms / old.p99Ms,
+  std::printf("after/before: restart ready %.4f, after changes %.4f, median latency %.2f, p99 %.2f, qps 1 client %.2f, 16 clients %.2f\n",
+              now.restartReady / old.restartReady, now.touchedReady / old.touchedReady, now.medianMs / old.medianMs, now.p99Ms / old.p99Ms,
               now.qpsOne / old.qpsOne, now.qpsMany / old.qpsMany);
   return old.failures + now.failures == 0 ? 0 : 1;
 }
