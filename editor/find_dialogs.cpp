@@ -53,9 +53,10 @@ void centre(finalcut::FDialog& dialog, std::size_t width, std::size_t height) {
   dialog.setGeometry(FPoint{x, y}, FSize{width, height}, false);
 }
 
-/// A labelled input line with its history button.
+/// A labelled input line with its history button. The label is made first
+/// so that it outlives the input line it watches.
 struct SearchField {
-  SearchField(finalcut::FWidget* parent, int historyId) : input(parent, kSearchTextLimit), label(parent),
+  SearchField(finalcut::FWidget* parent, int historyId) : label(parent), input(parent, kSearchTextLimit),
                                                           history(parent, input, historyId) {}
   void place(const char* text, const Place& inputPlace, const Place& labelPlace, const Place& historyPlace) {
     label.setText(toolkitText(text));
@@ -66,8 +67,8 @@ struct SearchField {
   }
   void record() { recordHistory(history.historyId(), input.text()); }
 
-  TInputLine input;
   finalcut::FLabel label;
+  TInputLine input;
   THistoryButton history;
 };
 
