@@ -110,6 +110,7 @@ void TClientEditWindow::reveal() {
   activateWindow(this);
   view_.setFocus();
   view_.updateCommands();
+  redraw();  // the frame, the scroll bars and the cursor, now that the text has the focus
 }
 
 void TClientEditWindow::conceal() {

@@ -240,7 +240,10 @@ bool TEditorView::handleEditKey(FKey key) {
     case FKey::Erase: reportMemoryShortage(editor_.deleteBackward()); return true;
     case FKey::Del_char: reportMemoryShortage(editor_.deleteForward()); return true;
     case FKey::Enter:
-    case FKey::Return: reportMemoryShortage(editor_.newLine()); return true;
+    case FKey::Return:
+    case FKey::Ctrl_j:  // a line feed, as some terminals paste line ends
+      reportMemoryShortage(editor_.newLine());
+      return true;
     case FKey::Tab: reportMemoryShortage(editor_.type("\t")); return true;
     default: break;
   }

@@ -63,6 +63,13 @@ class EditorTest(unittest.TestCase):
             time.sleep(POLL_INTERVAL)
         self.assertEqual(content, expected)
 
+    def new_editor(self, session):
+        """Opens an untitled editor through File, New; returns once typing reaches it."""
+        self.menu(session, "M-f", "DOS shell", "n")
+        session.wait_for("Untitled")
+        self.wait_position(session, 1, 1)
+        session.wait_until(lambda lines: session.cursor() == (2, 4, True), "the cursor in the text")
+
     def menu(self, session, menu_key, item_text, item_key):
         session.keys(menu_key)
         session.wait_for(item_text)
@@ -212,8 +219,7 @@ class ClosingAModifiedFile(EditorTest):
 
     def test_an_untitled_text_is_discarded_without_a_question(self):
         session = self.started()
-        self.menu(session, "M-f", "DOS shell", "n")
-        session.wait_for("Untitled")
+        self.new_editor(session)
         session.type("scratch")
         self.wait_position(session, 1, 8)
         self.menu(session, "M-w", "Cascade", "c")
@@ -229,10 +235,9 @@ class SourceFiles(EditorTest):
         except AssertionError:
             self.skipTest("no question window lists the catalogue in this build")
         self.assertNotIn("Made In Editor", session.text())
-        self.menu(session, "M-f", "DOS shell", "n")
-        session.wait_for("Untitled")
-        session.type('Headline: Made In Editor\n(: source\n:ip-name "127.0.0.1"\n:tcp-port 210\n'
-                     ':database-name "made"\n)\n')
+        self.new_editor(session)
+        session.type('Headline: Made In Editor\r(: source\r:ip-name "127.0.0.1"\r:tcp-port 210\r'
+                     ':database-name "made"\r)\r')
         self.wait_position(session, 7, 1)
         session.keys("F2")
         session.wait_for("Save file as")
