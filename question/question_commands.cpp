@@ -2,7 +2,7 @@
 
 #include "app/ui/closable_window.h"
 #include "app/ui/file_dialog.h"
-#include "app/ui/window_commands.h"
+#include "app/ui/history_list.h"
 #include "question/question_file_flows.h"
 #include "question/question_window.h"
 
@@ -32,7 +32,10 @@ void openQuestion() {
   (void)openQuestionData(path.c_str(), window->data());
   window->showData();
   window->show();
-  activateWindow(window);  // an error box in between gave the focus back to the window before
+  // An error box in between gave the focus back to the window in front before.
+  finalcut::FWindow::raiseWindow(window);
+  window->activateDialog();
+  window->redraw();
 }
 
 void saveQuestion(QuestionData& question, const std::string& title) {
@@ -41,7 +44,10 @@ void saveQuestion(QuestionData& question, const std::string& title) {
   if (runFileDialog(kQuestionWildcard, "Save Question", kNameLabel, FileDialogButton::kOk, kFileDialogHistory,
                     name) == cmCancel)
     return;
-  (void)saveQuestionData(name, question);  // a failure has been shown
+  // The dialog's history holds the name as typed; the file's own name goes in front of it.
+  const std::string path = questionSavePath(name);
+  recordHistory(kFileDialogHistory, path);
+  (void)saveQuestionData(path, question);  // a failure has been shown
 }
 
 }  // namespace ferret

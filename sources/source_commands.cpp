@@ -7,6 +7,7 @@
 #include "app/base/settings.h"
 #include "app/ui/command_queue.h"
 #include "app/ui/file_dialog.h"
+#include "app/ui/history_list.h"
 #include "app/ui/modal_dialog.h"
 #include "editor/edit_window.h"
 #include "sources/new_source_file.h"
@@ -49,7 +50,9 @@ void createSource() {
   const auto chosen = chooseSourceFile(kSaveSourceTitle, FileDialogButton::kOk, localSourceDir);
   if (!chosen)
     return;
-  if (saveNewSource(newSourceFilePath(*chosen), fields, localSourceDir) == 0)
+  const std::string path = newSourceFilePath(*chosen);
+  recordHistory(kFileDialogHistory, path);  // in front of the name as typed
+  if (saveNewSource(path, fields, localSourceDir) == 0)
     broadcastCommand(cmRefreshSources);
 }
 
