@@ -105,7 +105,9 @@ void TQuestionWindow::initLayout() {
 }
 
 void TQuestionWindow::placeControls() {
-  placeControl(countText_, 12, 9, 25, 10);
+  // Wider than the layout's 13 cells, which would cut "4000 Documents"; the room up to
+  // the Max Docs label is free.
+  placeControl(countText_, 12, 9, 42, 10);
   placeButton(addButton_, 24, 2, 34, 4);
   placeButton(deleteButton_, 24, 4, 34, 6);
   placeButton(viewButton_, 24, 6, 34, 8);
