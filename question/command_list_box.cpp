@@ -28,6 +28,7 @@ finalcut::FString rowText(const std::string& line, std::size_t width) {
 TCommandListBox::TCommandListBox(finalcut::FWidget* parent, Command command, Command enterCommand)
     : FWidget(parent), command_(command), enterCommand_(enterCommand) {
   setFocusable(true);
+  unsetVisibleCursor();  // the cursor line shows where the list is; no text cursor blinks in it
 }
 
 void TCommandListBox::setGeometry(const finalcut::FPoint& position, const finalcut::FSize& size, bool adjust) {
@@ -78,6 +79,10 @@ bool TCommandListBox::moveByKey(FKey key) {
 void TCommandListBox::draw() {
   for (std::size_t row = 0; row < getHeight(); ++row)
     drawRow(row);
+  // Placing the cursor in a widget without a visible cursor hides the
+  // terminal's cursor, which would otherwise stay where the last input line left it.
+  if (hasFocus())
+    setCursorPos(finalcut::FPoint{1, 1});
 }
 
 void TCommandListBox::drawRow(std::size_t row) {

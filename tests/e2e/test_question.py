@@ -176,14 +176,28 @@ class QuestionTest(unittest.TestCase):
 
     # --- acting on it ---
 
+    @staticmethod
+    def wait_cursor_hidden(session):
+        """A list or a button has the focus: no text cursor shows."""
+        session.wait_until(lambda lines: not session.cursor()[2], "the text cursor to go")
+
     def add_sources(self, session, *names):
-        """Clicks each name in Available and presses >> Add with Alt-A."""
+        """Double-clicks each name in Available: the first click puts the cursor
+        on it, the second adds it to Sources."""
         for name in names:
             lines = session.screen()
             row = next(row for row in AVAILABLE_ROWS if name in lines[row - 1][:screen_column(23)])
-            session.click(LIST_COLUMN, row)
-            session.keys("M-a")
+            session.double_click(LIST_COLUMN, row)
             session.wait_until(lambda lines: name in self.selected(lines), "%s in Sources" % name)
+
+    def focus_result(self, session, text):
+        """Clicks the result line holding text, from the Query line: once the
+        text cursor has gone, the list has the focus and its cursor is on that
+        line. (The toolkit may handle keys read together with a click before
+        the click, so keys wait for this.)"""
+        session.wait_cursor_row(QUERY_ROW)
+        session.click(LIST_COLUMN, self.result_row(session, text))
+        self.wait_cursor_hidden(session)
 
     def ask(self, session, words):
         """Types words into an empty Query line and presses Enter there; returns the screen once
@@ -232,8 +246,15 @@ class FirstWindow(QuestionTest):
         session.type("still here")
         session.wait_for("still here")
         self.assertIn("New Question", session.screen()[TITLE_ROW - 1])
+        # >> Add by its Alt key, on the line the cursor was put on with a click.
+        session.click(LIST_COLUMN, next(row for row in AVAILABLE_ROWS if "Books" in lines[row - 1]))
+        self.wait_cursor_hidden(session)
+        session.keys("M-a")
+        session.wait_until(lambda lines: self.selected(lines) == ["Books"], "Books in Sources")
         # F7 opens another window over the first, its focus in its own Query line.
         session.keys("F7")
+        session.wait_until(lambda lines: "still here" not in lines[QUERY_ROW - 1] and
+                           "Books" not in self.selected(lines), "the second window")
         session.wait_cursor_row(QUERY_ROW)
         session.type("second")
         session.wait_until(lambda lines: "second" in lines[QUERY_ROW - 1] and "still here" not in "\n".join(lines),
@@ -241,8 +262,9 @@ class FirstWindow(QuestionTest):
         session.keys("M-w")
         session.wait_for("Cascade")
         session.keys("c")  # Close: the first window comes back as it was
-        session.wait_for("still here")
+        lines = session.wait_for("still here")
         self.assertNotIn("second", session.text())
+        self.assertEqual(self.selected(lines), ["Books"])
 
 
 class Searching(QuestionTest):
@@ -263,8 +285,7 @@ class Searching(QuestionTest):
 
         first_run = len(server.recorded())
         self.assertFalse(any(b"heron.txt" in message for message in server.recorded()))
-        heron = self.result_row(session, "The Grey Heron")
-        session.click(LIST_COLUMN, heron)  # the cursor goes to the line clicked
+        self.focus_result(session, "The Grey Heron")  # the cursor goes to the line clicked
         session.click(*RELATE_BUTTON)
         lines = session.wait_until(lambda lines: any("The Grey Heron" in line for line in self.relevant(lines)),
                                    "the heron among the relevant documents")
@@ -294,7 +315,7 @@ class Searching(QuestionTest):
         session = self.started([("Animals", server.port, "animals")])
         self.add_sources(session, "Animals")
         self.ask(session, "glacier")
-        session.click(LIST_COLUMN, self.result_row(session, "Glacier Survey"))
+        self.focus_result(session, "Glacier Survey")
         session.keys("M-g")
         session.wait_for("Too large to display")
         session.keys("Enter")
@@ -309,7 +330,7 @@ class Searching(QuestionTest):
         session = self.started([("Animals", server.port, "animals")])
         self.add_sources(session, "Animals")
         self.ask(session, "logo")
-        session.click(LIST_COLUMN, self.result_row(session, "logo.gif"))
+        self.focus_result(session, "logo.gif")
         session.keys("M-g")
         saved = self.save_as(session, "logo-saved.gif")
         self.assertEqual(saved, GIF_BYTES)
@@ -322,9 +343,11 @@ class Searching(QuestionTest):
         self.ask(session, "river")
         row = self.result_row(session, "Unknown database: nosuch")
         session.double_click(LIST_COLUMN, row)
+        self.wait_cursor_hidden(session)
         session.keys("M-g")
         # Commands are handled in order: once the typed text shows, both Gets are done.
         session.click(screen_column(3), QUERY_ROW)
+        session.wait_cursor_row(QUERY_ROW)
         session.keys("End")
         session.type(" done")
         session.wait_for("river done")
@@ -342,7 +365,7 @@ class Failures(QuestionTest):
         self.add_sources(session, "Animals")
         self.ask(session, "otter")
         server.stop()
-        session.click(LIST_COLUMN, self.result_row(session, "The Eurasian Otter"))
+        self.focus_result(session, "The Eurasian Otter")
         session.keys("M-g")
         lines = session.wait_for("Error connecting to 127.0.0.1")
         while "Connection" in "\n".join(lines) and "OK" in "\n".join(lines):  # any box the session showed
@@ -359,7 +382,7 @@ class Failures(QuestionTest):
         session = self.started([("Animals", server.port, "animals")])
         self.add_sources(session, "Animals")
         self.ask(session, "glacier")
-        session.click(LIST_COLUMN, self.result_row(session, "Glacier Survey"))
+        self.focus_result(session, "Glacier Survey")
         session.keys("M-g")
         session.wait_for("Downloading...")
         session.wait_for("Retrieving")
