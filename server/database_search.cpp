@@ -9,7 +9,8 @@
 namespace ferret {
 namespace {
 
-/// Reads that meet an index a writer has moved on from are retried this often.
+/// Reads that fail in a way that opening the index again can mend are tried
+/// this often in all.
 constexpr int kAttempts = 3;
 
 std::int32_t scaledScore(double weight, double ceiling) {
@@ -19,37 +20,51 @@ std::int32_t scaledScore(double weight, double ceiling) {
   return std::clamp(scaled, std::int32_t{1}, kMaximumScore);
 }
 
-/// Runs read on index; reopens and tries again when a writer has moved the
-/// index on meanwhile. false with error set when it cannot be read.
-template <typename Read>
-bool readIndex(Xapian::Database& index, std::string& error, Read read) {
+}  // namespace
+
+bool SearchableDatabase::read(std::string& error, const std::function<void()>& reading) {
   for (int attempt = 1;; ++attempt) {
+    // A writer has moved the index on: reopening reaches its new revision.
+    // A shard's connection has failed: a new one may work (its server was
+    // restarted). Anything else is not mended by trying again.
+    bool reconnect = false;
     try {
-      read();
+      reading();
+      error.clear();
       return true;
     } catch (const Xapian::DatabaseModifiedError& modified) {
-      if (attempt == kAttempts) {
-        error = modified.get_description();
-        return false;
-      }
-      try {
-        index.reopen();
-      } catch (const Xapian::Error& failed) {
-        error = failed.get_description();
-        return false;
-      }
+      error = modified.get_description();
+    } catch (const Xapian::NetworkError& lost) {
+      error = lost.get_description();
+      reconnect = true;
     } catch (const Xapian::Error& failed) {
       error = failed.get_description();
+      return false;
+    }
+    if (attempt == kAttempts)
+      return false;
+    try {
+      if (reconnect)
+        index_ = open_();
+      else
+        index_.reopen();
+    } catch (const Xapian::Error& again) {
+      error = again.get_description();
       return false;
     }
   }
 }
 
+namespace {
 }  // namespace
 
-SearchableDatabase::SearchableDatabase(std::string name, Xapian::Database index,
+SearchableDatabase::SearchableDatabase(std::string name, Xapian::Database index, Opener open,
                                        std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer)
-    : name_(std::move(name)), index_(std::move(index)), catalogue_(std::move(catalogue)), stemmer_(stemmer) {}
+    : name_(std::move(name)),
+      index_(std::move(index)),
+      open_(std::move(open)),
+      catalogue_(std::move(catalogue)),
+      stemmer_(stemmer) {}
 
 std::optional<Xapian::docid> SearchableDatabase::lookUp(std::string_view id) {
   const std::string term = idTerm(id);
@@ -93,14 +108,14 @@ std::optional<std::vector<ScoredDocument>> SearchableDatabase::search(std::strin
                                                                       const std::vector<std::string>& relevantIds,
                                                                       std::size_t maximum, std::string& error) {
   std::vector<ScoredDocument> ranked;
-  if (!readIndex(index_, error, [&] { ranked = rank(question, relevantIds, maximum); }))
+  if (!read(error, [&] { ranked = rank(question, relevantIds, maximum); }))
     return std::nullopt;
   return ranked;
 }
 
 std::optional<DocumentRecord> SearchableDatabase::find(std::string_view id, std::string& error) {
   std::optional<DocumentRecord> found;
-  readIndex(index_, error, [&] {
+  read(error, [&] {
     found.reset();
     if (const auto docid = lookUp(id))
       found = decodeRecord(index_.get_document(*docid).get_data());
@@ -111,9 +126,9 @@ std::optional<DocumentRecord> SearchableDatabase::find(std::string_view id, std:
 void SearchableDatabase::reopen(std::shared_ptr<const std::string> catalogue) {
   catalogue_ = std::move(catalogue);
   try {
-    index_.reopen();
+    index_ = open_();  // afresh: a refresh may also mend a shard's lost connection
   } catch (const Xapian::Error&) {
-    // The next read reports it.
+    // The handle stays as it was; the next read reports what is wrong.
   }
 }
 
@@ -121,7 +136,10 @@ Searcher::Searcher(const ServedDatabases& served, std::vector<Xapian::Database> 
     : served_(served), generation_(served.generation()), stemmer_(std::make_unique<TermStemmer>()) {
   databases_.reserve(indexes.size());
   for (std::size_t i = 0; i < indexes.size(); ++i)
-    databases_.emplace_back(served.option(i).name, std::move(indexes[i]), served.catalogue(i), *stemmer_);
+    databases_.emplace_back(
+        served.option(i).name, std::move(indexes[i]),
+        [&served, i] { return openXapianDatabase(served.option(i), served.indexPath(i)); }, served.catalogue(i),
+        *stemmer_);
 }
 
 void Searcher::synchronise() {

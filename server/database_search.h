@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,11 @@ struct ScoredDocument {
 /// One database as one searcher sees it.
 class SearchableDatabase {
  public:
-  SearchableDatabase(std::string name, Xapian::Database index, std::shared_ptr<const std::string> catalogue,
-                     TermStemmer& stemmer);
+  /// Opens the database afresh (throws what Xapian throws).
+  using Opener = std::function<Xapian::Database()>;
+
+  SearchableDatabase(std::string name, Xapian::Database index, Opener open,
+                     std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer);
 
   const std::string& name() const { return name_; }
   const std::string& catalogue() const { return *catalogue_; }
@@ -60,16 +64,22 @@ class SearchableDatabase {
   /// is none, with error set when the index cannot be read.
   std::optional<DocumentRecord> find(std::string_view id, std::string& error);
 
-  /// Takes the state published by a refresh.
+  /// Takes the state published by a refresh, with handles opened afresh.
   void reopen(std::shared_ptr<const std::string> catalogue);
 
  private:
+  /// Runs reading; when the index has moved on, or a shard's connection has
+  /// failed, opens it again and retries (kAttempts in all). false with error
+  /// set when it cannot be read.
+  bool read(std::string& error, const std::function<void()>& reading);
+
   std::optional<Xapian::docid> lookUp(std::string_view id);
   std::vector<ScoredDocument> rank(std::string_view question, const std::vector<std::string>& relevantIds,
                                    std::size_t maximum);
 
   std::string name_;
   Xapian::Database index_;
+  Opener open_;
   std::shared_ptr<const std::string> catalogue_;
   TermStemmer& stemmer_;
 };

@@ -53,6 +53,8 @@ class RemoteShard {
     for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt)
       start(database, freePort());
   }
+  /// On a given port (0 when it cannot have it).
+  RemoteShard(const std::string& database, std::uint16_t port) { start(database, port); }
   ~RemoteShard() { stop(); }
 
   /// The port it listens on; 0 when it did not start.
@@ -186,6 +188,30 @@ TEST_F(ShardTest, ALocalShardAndOneThroughXapianTcpsrv) {
   ASSERT_FALSE(fed.empty());
   EXPECT_EQ(fed[0], "south/heron.txt");
   EXPECT_NE(std::find(fed.begin(), fed.end(), "north/otter.txt"), fed.end());
+}
+
+TEST_F(ShardTest, ASearchReconnectsToAShardServerThatCameBack) {
+  auto remote = std::make_unique<RemoteShard>(shardPath("south"));
+  const std::uint16_t port = remote->port();
+  ASSERT_NE(port, 0);
+  serve(shardPath("north") + ",tcp:127.0.0.1:" + std::to_string(port));
+  EXPECT_EQ(ids("heron"), std::vector<std::string>{"south/heron.txt"});
+
+  remote.reset();
+  std::string error;
+  EXPECT_FALSE(searcher_->first()->search("heron", {}, 10, error)) << "the shard is gone";
+  EXPECT_FALSE(error.empty());
+  RequestHandler handler(*searcher_);
+  ConnectionLimits limits;
+  const HandledRequest handled = handler.handle(searchRequestBytes("all", "heron"), limits);
+  ASSERT_TRUE(handled.body);
+  const auto response = decodeSearch(*handled.body);
+  ASSERT_TRUE(response && response->userInformation && response->userInformation->diagnostics);
+  EXPECT_STREQ(response->userInformation->diagnostics[0]->text, "Cannot search database: all");
+
+  remote = std::make_unique<RemoteShard>(shardPath("south"), port);
+  ASSERT_EQ(remote->port(), port) << "the port was taken meanwhile";
+  EXPECT_EQ(ids("heron"), std::vector<std::string>{"south/heron.txt"});
 }
 
 TEST_F(ShardTest, AStubDatabaseFileNamesTheShards) {
