@@ -69,14 +69,8 @@ ServedDatabases::~ServedDatabases() = default;
 
 bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) {
   const DatabaseOption& option = entry.option;
-  if (option.xapianSpec.empty()) {
-    const auto counts = updateIndex(option.name, option.directory, entry.indexPath, report, stop, error);
-    if (!counts)
-      return false;
-    if (report)
-      report(describeUpdate(option.name, *counts) + ", from " + option.directory.string() + ", index " +
-             entry.indexPath.string());
-  }
+  if (!updateIndex(entry, report, stop, error))
+    return false;
   try {
     const Xapian::Database index = openXapianDatabase(option, entry.indexPath);
     std::string catalogue = option.xapianSpec.empty() ? index.get_metadata(kCatalogueKey)
@@ -89,6 +83,33 @@ bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const St
   } catch (const Xapian::Error& failed) {
     error = failed.get_description();
     return false;
+  }
+  return true;
+}
+
+bool ServedDatabases::updateIndex(const Entry& entry, const LoadReport& report, const StopCheck& stop,
+                                  std::string& error) const {
+  const DatabaseOption& option = entry.option;
+  if (!option.xapianSpec.empty())
+    return true;  // shards are kept where they live
+  const auto counts = ferret::updateIndex(option.name, option.directory, entry.indexPath, report, stop, error);
+  if (!counts)
+    return false;
+  if (report)
+    report(describeUpdate(option.name, *counts) + ", from " + option.directory.string() + ", index " +
+           entry.indexPath.string());
+  return true;
+}
+
+bool ServedDatabases::updateIndexes(const LoadReport& report, const StopCheck& stop, std::string& error) {
+  for (const auto& entry : databases_) {
+    if (stop && stop())
+      return true;
+    std::string why;
+    if (!updateIndex(*entry, report, stop, why)) {
+      error = "database " + entry->option.name + ": " + why;
+      return false;
+    }
   }
   return true;
 }

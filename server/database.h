@@ -63,6 +63,11 @@ class ServedDatabases {
   /// also when stop ended it early (then not every database is ready).
   bool update(const LoadReport& report, const StopCheck& stop, std::string& error);
 
+  /// Only brings the index of every directory database up to date (for
+  /// --index-only: the shards are not opened). false with error set when
+  /// one cannot be made.
+  bool updateIndexes(const LoadReport& report, const StopCheck& stop, std::string& error);
+
   /// Brings every database up to date again while serving (after SIGHUP).
   /// A database whose update fails stays served as it was; the failure is
   /// reported. Safe beside searchers on other threads (background_refresh.h
@@ -91,6 +96,7 @@ class ServedDatabases {
   };
 
   bool updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error);
+  bool updateIndex(const Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) const;
 
   std::vector<std::unique_ptr<Entry>> databases_;
   std::filesystem::path indexDirectory_;

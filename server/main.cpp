@@ -57,11 +57,17 @@ int serve(const ServerOptions& options) {
   }
   ServedDatabases databases(options.databases, options.indexDirectory.value_or(defaultIndexDirectory()));
   std::string error;
+  if (options.indexOnly) {
+    if (databases.updateIndexes(printError, stopRequested, error))
+      return 0;
+    printError(error);
+    return kUsageExitStatus;
+  }
   if (!databases.update(printError, stopRequested, error)) {
     printError(error);
     return kUsageExitStatus;
   }
-  if (options.indexOnly || stopRequested())
+  if (stopRequested())
     return 0;
   // One searcher per worker thread: each has handles of its own.
   std::vector<std::unique_ptr<Searcher>> searchers;

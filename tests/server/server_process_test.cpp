@@ -238,7 +238,8 @@ TEST_F(ServerProcessTest, IndexOnlyBuildsTheIndexThatTheNextStartServesUnchanged
   const std::vector<std::string> database{"--database", "animals=" + corpus_.root().string(), "--index-dir",
                                           (corpus_.root() / ".index").string()};
   std::vector<std::string> indexOnly = database;
-  indexOnly.push_back("--index-only");
+  // Shards are not ours to index: not even opened (this one is not there).
+  indexOnly.insert(indexOnly.end(), {"--index-only", "--database", "far=xapian:tcp:127.0.0.1:1"});
   ServerProcess builder(indexOnly);
   EXPECT_TRUE(builder.errorLineContaining("database animals: 3 documents (3 added, 0 changed, 0 removed)"));
   EXPECT_EQ(builder.waitForExit(), 0);
