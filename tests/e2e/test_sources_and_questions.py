@@ -115,9 +115,17 @@ class SourcesTest(unittest.TestCase):
         for index, (text, row) in enumerate(fields):
             if index > 0:
                 session.keys("Tab")
-            session.wait_cursor_row(row)
+            start = session.wait_cursor_row(row)
             session.type(text)
-            session.wait_for(text)
+            # The cursor has moved behind the text (blanks show nothing else).
+            session.wait_until(lambda _: session.cursor()[:2] == (start + len(text), row), repr(text))
+
+    def replace_proposal(self, session, proposal, name):
+        """Types name over the proposed text of a file dialog's name field and
+        waits until it has replaced it there (the list may show name already)."""
+        session.type(name)
+        session.wait_gone(proposal)
+        session.wait_for(name)
 
     def save_source_as(self, session, name):
         """Enter in the source dialog saves; then name in the "Save SourceFile" dialog."""
@@ -197,8 +205,7 @@ class SourceDialog(SourcesTest):
         self.assertIn("mine.src", screen)
         self.assertNotIn("notes.txt", screen)
         self.assertNotIn("source000.src", screen)
-        session.type("mine.src")
-        session.wait_for("mine.src ")
+        self.replace_proposal(session, "*.src", "mine.src")
         session.keys("Enter")
         session.wait_for(os.path.join(session.local_sources, "mine.src"))  # the editor window's title
         session.wait_for('Headline: Mine')
@@ -273,12 +280,11 @@ class QuestionFiles(SourcesTest):
         return text.encode()
 
     def add_source(self, session, name):
-        """Clicks name in the Available list and presses Add."""
+        """Double-clicks name in the Available list."""
         column, width, row, rows = available_list(NEW_WINDOW_LEFT)
         lines = session.screen()
         found = next(index for index in range(row, row + rows) if lines[index][column:column + width].strip() == name)
-        session.click(column + 1, found + 1)
-        session.keys("M-a")
+        session.double_click(column + 1, found + 1)  # adds the source
         session.wait_until(lambda _: name in list_lines(session, sources_list(NEW_WINDOW_LEFT)),
                            "%s in the Sources list" % name)
 
@@ -300,8 +306,7 @@ class QuestionFiles(SourcesTest):
 
         session.keys("M-v")
         session.wait_for("Save Question")
-        session.type("saved")  # ".qst" is added
-        session.wait_for("saved")
+        self.replace_proposal(session, "*.qst", "saved")  # ".qst" is added
         session.keys("Enter")
         session.wait_gone("Save Question")
         saved = session.path("saved.qst")
@@ -312,8 +317,7 @@ class QuestionFiles(SourcesTest):
 
         session.keys("F8")
         session.wait_for("Open Question")
-        session.type("saved.qst")
-        session.wait_for("saved.qst")
+        self.replace_proposal(session, "*.qst", "saved.qst")
         session.keys("Enter")
         session.wait_for(saved)
         session.wait_for("%d Documents" % len(entries))
@@ -333,8 +337,7 @@ class QuestionFiles(SourcesTest):
             with self.subTest(name=name):
                 session.keys("F8")
                 session.wait_for("Open Question")
-                session.type(name)
-                session.wait_for(name)
+                self.replace_proposal(session, "*.qst", name)
                 session.keys("Enter")
                 if message is not None:
                     session.wait_for(message)
