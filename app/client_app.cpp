@@ -52,6 +52,27 @@ FString screenText(const char* text) {
 
 }  // namespace
 
+namespace {
+
+void chooseScreenCharacters() {
+  // Outside a UTF-8 locale the terminal shows ASCII and its own line-drawing
+  // set; any other byte would come out as a stray control or a wrong glyph.
+  // The Linux console keeps the toolkit's choice, its PC character set.
+  if (finalcut::FVTerm::getFOutput()->getEncoding() == finalcut::Encoding::UTF8) {
+    setScreenCharacters(ScreenCharacters::kUnicode);
+    return;
+  }
+  if (!isLinuxConsole())
+    finalcut::FTerm::setEncoding(finalcut::Encoding::VT100);
+  setScreenCharacters(ScreenCharacters::kAscii);
+}
+
+}  // namespace
+
+TClientApp::ScreenCharactersChoice::ScreenCharactersChoice() {
+  chooseScreenCharacters();
+}
+
 TDesktop::TDesktop(finalcut::FWidget* parent) : FWidget(parent) {
   place();
 }
@@ -85,7 +106,7 @@ void TDesktop::onKeyPress(finalcut::FKeyEvent* event) {
 void TDesktop::draw() {
   const auto& colors = getColorTheme();
   setColor(colors->term_fg, colors->term_bg);
-  const FString row(getWidth(), L'\u2591');  // the light shade of the PC desktop
+  const FString row(getWidth(), desktopPattern());  // the light shade of the PC desktop
   for (int y = 1; y <= static_cast<int>(getHeight()); ++y)
     print() << finalcut::FPoint{1, y} << row;
 }

@@ -102,6 +102,13 @@ class TClientApp final : public finalcut::FApplication {
   void broadcast(Command command);
   void installHandlers();
 
+  /// Chooses what the terminal shows (see chooseScreenCharacters) before any
+  /// member draws or converts text.
+  struct ScreenCharactersChoice {
+    ScreenCharactersChoice();
+  };
+
+  ScreenCharactersChoice screenCharactersChoice_;
   TDesktop desktop_{this};
   TClientMenuBar menuBar_{&desktop_};
   TStatusLine statusLine_{&desktop_};

@@ -80,7 +80,50 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks) {
+namespace {
+
+ScreenCharacters& currentScreenCharacters() {
+  static ScreenCharacters characters = ScreenCharacters::kUnicode;
+  return characters;
+}
+
+// Latin-1 0xC0-0xFF without their accents.
+constexpr std::wstring_view kLatinLetters = L"AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+
+wchar_t boxStandIn(wchar_t c) {
+  switch (c) {
+    case L'\u2500': case L'\u2501': case L'\u2504': case L'\u2505': case L'\u2508': case L'\u2509':
+    case L'\u254C': case L'\u254D': case L'\u2550':
+      return L'-';
+    case L'\u2502': case L'\u2503': case L'\u2506': case L'\u2507': case L'\u250A': case L'\u250B':
+    case L'\u254E': case L'\u254F': case L'\u2551':
+      return L'|';
+    default:
+      return L'+';
+  }
+}
+
+wchar_t symbolStandIn(wchar_t c) {
+  switch (c) {
+    case L'\u00A0': return L' ';
+    case L'\u00AB': case L'\u2039': case L'\u2190': case L'\u25C0': case L'\u25C4': return L'<';
+    case L'\u00BB': case L'\u203A': case L'\u2192': case L'\u25B6': case L'\u25BA': return L'>';
+    case L'\u2191': case L'\u25B2': return L'^';
+    case L'\u2193': case L'\u25BC': return L'v';
+    case L'\u00B7': case L'\u2026': return L'.';
+    case L'\u00B0': return L'o';
+    case L'\u00B1': return L'+';
+    case L'\u2018': case L'\u2019': return L'\'';
+    case L'\u201C': case L'\u201D': return L'"';
+    case L'\u2013': case L'\u2014': return L'-';
+    case L'\u2022': case L'\u25CF': return L'*';
+    case L'\u2261': return L'=';
+    default: return L'?';
+  }
+}
+
+// text as wide characters, before any stand-ins.
+std::wstring unicodeText(std::string_view text, LineBreaks lineBreaks) {
   std::wstring result;
   result.reserve(text.size());
   if (isValidUtf8(text)) {
@@ -98,5 +141,40 @@ std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks) {
   }
   return result;
 }
+
+}  // namespace
+
+void setScreenCharacters(ScreenCharacters characters) {
+  currentScreenCharacters() = characters;
+}
+
+ScreenCharacters screenCharacters() {
+  return currentScreenCharacters();
+}
+
+wchar_t asciiStandIn(wchar_t c) {
+  if (c >= 0 && c < 0x80)
+    return c;
+  if (c >= 0xC0 && c <= 0xFF)
+    return kLatinLetters[static_cast<std::size_t>(c - 0xC0)];
+  if (c >= 0x2500 && c <= 0x257F)
+    return boxStandIn(c);
+  if (c >= 0x2580 && c <= 0x259F)
+    return L'#';
+  return symbolStandIn(c);
+}
+
+wchar_t desktopPattern() {
+  return screenCharacters() == ScreenCharacters::kUnicode ? L'\u2591' : L'\u2592';
+}
+
+std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks) {
+  std::wstring result = unicodeText(text, lineBreaks);
+  if (screenCharacters() == ScreenCharacters::kAscii)
+    for (wchar_t& c : result)
+      c = asciiStandIn(c);
+  return result;
+}
+
 
 }  // namespace ferret

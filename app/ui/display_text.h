@@ -7,6 +7,13 @@
 // and 178 as the dark shade. Control characters never reach the terminal:
 // a tab becomes a blank, a line feed is kept only where the caller allows
 // line breaks, and every other control character becomes '?'.
+//
+// A terminal in a locale that is not UTF-8 shows only ASCII and its own
+// line-drawing set (which the toolkit draws frames with). For such a screen
+// (setScreenCharacters(kAscii), done once at start-up) the conversion gives
+// ASCII only: letters with accents lose them, line-drawing and block
+// characters of the text become '-', '|', '+' and '#', and whatever else has
+// no stand-in becomes '?'. Every character still takes one column.
 
 #include <string>
 #include <string_view>
@@ -25,5 +32,20 @@ bool isValidUtf8(std::string_view text);
 
 /// text as wide characters for the screen (see the top of this header).
 std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks = LineBreaks::kReplace);
+
+/// What the terminal can show: every Unicode character, or ASCII and its
+/// line-drawing set.
+enum class ScreenCharacters { kUnicode, kAscii };
+
+/// Sets what the terminal shows (kUnicode until set).
+void setScreenCharacters(ScreenCharacters characters);
+ScreenCharacters screenCharacters();
+
+/// The ASCII stand-in for c (c itself when it is ASCII).
+wchar_t asciiStandIn(wchar_t c);
+
+/// The desktop's background: the light shade, or on a screen without
+/// Unicode the checkerboard of the terminal's line-drawing set.
+wchar_t desktopPattern();
 
 }  // namespace ferret

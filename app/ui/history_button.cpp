@@ -60,7 +60,9 @@ THistoryButton::THistoryButton(finalcut::FWidget* parent, TInputLine& line, int 
 void THistoryButton::draw() {
   const auto& colors = getColorTheme();
   setColor(colors->button_active_fg, colors->button_active_bg);
-  print() << FPoint{1, 1} << finalcut::FString(L"\u2590\u2193\u258c");
+  // Half blocks around an arrow; a screen without Unicode has brackets instead.
+  const wchar_t* face = screenCharacters() == ScreenCharacters::kUnicode ? L"\u2590\u2193\u258c" : L"[v]";
+  print() << FPoint{1, 1} << finalcut::FString(face);
 }
 
 void THistoryButton::onMouseDown(finalcut::FMouseEvent* event) {

@@ -44,5 +44,49 @@ TEST(DisplayText, MalformedUtf8FallsBackToPcCharacters) {
   EXPECT_EQ(toDisplayText("\xC0\xAF"), L"\u2514\u00BB");
 }
 
+// A screen without Unicode for one test; the default comes back afterwards.
+class AsciiScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { setScreenCharacters(ScreenCharacters::kAscii); }
+  void TearDown() override { setScreenCharacters(ScreenCharacters::kUnicode); }
+};
+
+TEST_F(AsciiScreen, TextBecomesAsciiWithAStandInPerCharacter) {
+  struct Case {
+    const char* text;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 na\xC3\xAFve \xC3\x85se", L"Cafe naive Ase"},  // UTF-8 letters lose their accents
+      {"caf\x82", L"cafe"},                                        // the same letter from the PC set
+      {"\xDA\xC4\xBF\xB3\xC0\xCD\xD9", L"+-+|+-+"},                // PC line drawing
+      {"\xB0\xB1\xB2\xDB", L"####"},                                // shades and blocks
+      {"\xF0 menu", L"= menu"},                                    // the triple bar of the system menu
+      {"\xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D", L"? 5 \"quoted\""},
+      {"plain ASCII", L"plain ASCII"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(toDisplayText(c.text), c.shown) << c.text;
+}
+
+TEST_F(AsciiScreen, NoByteOfThePcSetOrOfUtf8ShowsAboveAscii) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text(1, static_cast<char>(byte));
+    for (wchar_t c : toDisplayText(text))
+      EXPECT_LT(static_cast<unsigned>(c), 0x80u) << "byte " << byte;
+  }
+  for (wchar_t code = 0x80; code < 0x3000; ++code)
+    EXPECT_LT(static_cast<unsigned>(asciiStandIn(code)), 0x80u) << "U+" << std::hex << static_cast<unsigned>(code);
+}
+
+TEST(DisplayText, DesktopPatternFollowsTheScreen) {
+  EXPECT_EQ(desktopPattern(), L'\u2591');
+  setScreenCharacters(ScreenCharacters::kAscii);
+  EXPECT_EQ(desktopPattern(), L'\u2592');  // drawn with the terminal's checkerboard
+  EXPECT_EQ(toDisplayText("\xB0"), L"#");
+  setScreenCharacters(ScreenCharacters::kUnicode);
+  EXPECT_EQ(toDisplayText("\xB0"), L"\u2591");
+}
+
 }  // namespace
 }  // namespace ferret
