@@ -1,5 +1,9 @@
 #include "app/client_app.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -54,17 +58,29 @@ FString screenText(const char* text) {
 
 namespace {
 
+// Whether the locale of the environment writes text as UTF-8; a locale that
+// cannot be made counts as the POSIX one.
+bool localeIsUtf8() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr))
+    return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
+// Outside a UTF-8 locale the terminal shows ASCII and its own line-drawing
+// set; any other byte would come out as a stray control or a wrong glyph.
+// The toolkit is told to draw frames with the line-drawing set; the Linux
+// console keeps the toolkit's own choice, its PC character set.
 void chooseScreenCharacters() {
-  // Outside a UTF-8 locale the terminal shows ASCII and its own line-drawing
-  // set; any other byte would come out as a stray control or a wrong glyph.
-  // The Linux console keeps the toolkit's choice, its PC character set.
-  if (finalcut::FVTerm::getFOutput()->getEncoding() == finalcut::Encoding::UTF8) {
+  if (localeIsUtf8()) {
     setScreenCharacters(ScreenCharacters::kUnicode);
     return;
   }
-  if (!isLinuxConsole())
-    finalcut::FTerm::setEncoding(finalcut::Encoding::VT100);
   setScreenCharacters(ScreenCharacters::kAscii);
+  if (!isLinuxConsole())
+    finalcut::FStartOptions::getInstance().encoding = finalcut::Encoding::VT100;
 }
 
 }  // namespace

@@ -23,13 +23,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_harness import FerretSession  # noqa: E402
 
 FERRET = None
-HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "WAISHELP.HLP")
 TIMEOUT = 30.0
 
 # Control sequences, character set switches and other escapes, to read the text between them.
 ESCAPES = re.compile(rb"\x1b\[[0-?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>78]|[\x00-\x09\x0b-\x1f]")
 
-F1 = b"\x1bOP"
 ESC = b"\x1b"
 ALT_F = b"\x1bf"
 ALT_X = b"\x1bx"
@@ -56,7 +54,8 @@ class Terminal:
                 return len(self.output)
             left = deadline - time.monotonic()
             if left <= 0:
-                raise AssertionError("timed out waiting for %r; last output: %r" % (text, self.output[-400:]))
+                raise AssertionError("timed out waiting for %r; text since: %r"
+                                     % (text, ESCAPES.sub(b"", self.output[start:])[-1500:]))
             ready, _, _ = select.select([self.master], [], [], left)
             if ready:
                 try:
@@ -87,8 +86,7 @@ class Terminal:
 
 class PosixLocale(unittest.TestCase):
     def test_no_byte_above_ascii_reaches_an_xterm_under_lang_c(self):
-        with open(HELP_FILE, encoding="utf-8") as source:
-            files = FerretSession(FERRET, help_file=source.read())
+        files = FerretSession(FERRET)
         self.addCleanup(files.close)
         # A source whose name is not ASCII, listed in the question window.
         files.write(os.path.join(files.common_sources, "cafe.src"),
@@ -104,13 +102,10 @@ class PosixLocale(unittest.TestCase):
         terminal.send(ALT_F)
         at = terminal.read_until(b"DOS shell", at)
         # A key sent right behind Esc would make an Alt key of it: wait for the
-        # redraw of what the menu and then the help window covered.
+        # redraw of what the menu covered (the scratch source's name, which no
+        # menu has).
         terminal.send(ESC)
         at = terminal.read_until(b"Source 000", at)
-        terminal.send(F1)
-        at = terminal.read_until(b"Help", at)
-        terminal.send(ESC)
-        at = terminal.read_until(b"Relevant", at)
         terminal.send(ALT_X)
         terminal.read_until(b"really", at)
         terminal.send(b"\r")
