@@ -159,7 +159,10 @@ TClientApp* TClientApp::instance() {
 
 void TClientApp::installHandlers() {
   installInputFilter([this](FKey key) { return filterKey(key); });
-  setErrorBoxHandler([](const char* text) { FMessageBox::error(dialogParent(), screenText(text)); });
+  setErrorBoxHandler([](const char* text) {
+    FMessageBox::error(dialogParent(), screenText(text));
+    restoreTextCursor();
+  });
   setIdleWorkHandler([this] { idle(); });
   setHelpRequestHandler([this] { showHelp(currentHelpContext()); });
   setBroadcastHandler([this](Command command) { broadcast(command); });
@@ -354,6 +357,8 @@ bool TClientApp::handleApplicationCommand(Command command) {
 bool TClientApp::confirmQuit() {
   const auto answer = FMessageBox::info(dialogParent(), "Confirm", screenText(kQuitQuestion),
                                         FMessageBox::ButtonType::Yes, FMessageBox::ButtonType::No);
+  if (answer != FMessageBox::ButtonType::Yes)
+    restoreTextCursor();
   return answer == FMessageBox::ButtonType::Yes;
 }
 
@@ -382,6 +387,7 @@ void TClientApp::showAbout() {
                   FMessageBox::ButtonType::Reject, dialogParent());
   box.setCenterText();
   box.exec();
+  restoreTextCursor();
 }
 
 void TClientApp::broadcast(Command command) {

@@ -8,6 +8,7 @@
 #include "app/ui/help_contexts.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/signal_names.h"
+#include "app/ui/window_commands.h"
 #include "editor/edit_window.h"
 #include "question/get_document.h"
 #include "question/question_list_commands.h"
@@ -230,6 +231,7 @@ void TQuestionWindow::showError(const std::string& text) {
 
 void TQuestionWindow::showInformation(const std::string& text) {
   finalcut::FMessageBox::info(dialogParent(), kInformationTitle, screenText(text));
+  restoreTextCursor();
 }
 
 std::optional<std::string> TQuestionWindow::askSaveFileName() {

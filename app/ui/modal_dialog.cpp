@@ -1,5 +1,7 @@
 #include "app/ui/modal_dialog.h"
 
+#include "app/ui/window_commands.h"
+
 namespace ferret {
 namespace {
 
@@ -33,7 +35,10 @@ void TModalDialog::onClose(finalcut::FCloseEvent* event) {
 Command runModalDialog(std::unique_ptr<TModalDialog> dialog) {
   if (!dialog || !dialog->valid())
     return cmCancel;
-  return dialog->execute();
+  const Command result = dialog->execute();
+  dialog.reset();
+  restoreTextCursor();
+  return result;
 }
 
 finalcut::FWidget* dialogParent() {

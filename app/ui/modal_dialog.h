@@ -47,6 +47,9 @@ class TRecordDialog : public TModalDialog {
   virtual void getData(Record& record) const = 0;
 };
 
+/// Shows the text cursor again after a modal dialog (app/ui/window_commands.h).
+void restoreTextCursor();
+
 /// Runs dialog (null or invalid: cancel, nothing shown) and destroys it.
 Command runModalDialog(std::unique_ptr<TModalDialog> dialog);
 
@@ -60,6 +63,8 @@ Command runModalDialog(std::unique_ptr<TRecordDialog<Record>> dialog, Record* re
   const Command result = dialog->execute();
   if (result != cmCancel && record != nullptr)
     dialog->getData(*record);
+  dialog.reset();
+  restoreTextCursor();
   return result;
 }
 

@@ -101,6 +101,17 @@ void activateWindow(finalcut::FDialog* window) {
     root->redraw();
 }
 
+void restoreTextCursor() {
+  auto* active = dynamic_cast<finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+  finalcut::FDialog* window = active != nullptr && active->isModal() && !active->isWindowHidden() ? active
+                                                                                                  : frontWindow();
+  if (window == nullptr)
+    return;
+  window->activateDialog();
+  if (finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget())
+    focus->redraw();
+}
+
 void selectNextWindow() {
   const auto windows = desktopWindows(false);
   if (windows.size() > 1)

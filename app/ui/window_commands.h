@@ -40,4 +40,11 @@ void closeFrontWindow();
 /// Makes window the active window in front.
 void activateWindow(finalcut::FDialog* window);
 
+/// After a modal dialog or message box has closed: shows the terminal's text
+/// cursor again where the focused input line has it. (The toolkit leaves it
+/// hidden, also while the user types on.) The window in front, or the modal
+/// dialog still open under the closed one, is activated anew and its focused
+/// widget drawn.
+void restoreTextCursor();
+
 }  // namespace ferret

@@ -267,6 +267,46 @@ class FirstWindow(QuestionTest):
         self.assertEqual(self.selected(lines), ["Books"])
 
 
+    def test_tab_order_buttons_and_refusals(self):
+        session = self.started([("Animals", 210, "animals")])
+        # Enter in Query with no sources: the run refuses, and the window stays as it was.
+        session.keys("Enter")
+        session.wait_for("No sources to search!!")
+        session.keys("Enter")
+        session.wait_gone("No sources to search!!")
+        # Tab goes from Query to Max Docs; Enter there runs too, and checks Max Docs first.
+        session.wait_cursor_row(QUERY_ROW)
+        session.keys("Tab")
+        session.wait_cursor_row(COUNT_ROW)
+        session.keys("BSpace", "BSpace")
+        session.type("0")
+        session.wait_until(lambda lines: re.search(r"Max Docs +0 ", lines[COUNT_ROW - 1]), "Max Docs 0")
+        session.keys("Enter")
+        session.wait_for("Invalid value for MaxDocs")
+        session.keys("Enter")
+        session.wait_gone("Invalid value for MaxDocs")
+        # Back before Query: the Sources list, << View, >> Del; Space presses >> Del.
+        session.keys("Tab")  # Run
+        self.wait_cursor_hidden(session)
+        session.keys("BTab")
+        session.wait_cursor_row(COUNT_ROW)
+        session.keys("BTab")
+        session.wait_cursor_row(QUERY_ROW)
+        session.keys("BTab")
+        self.wait_cursor_hidden(session)
+        # Buttons show their focus only in colour: each key waits for a clock
+        # tick, so that the toolkit reads it on its own.
+        for key in ("BTab", "BTab", "Space"):
+            self.wait_clock_tick(session)
+            session.keys(key)
+        session.wait_for("Only Selected sources can be deleted")
+        session.keys("Enter")
+        session.wait_gone("Only Selected sources can be deleted")
+        # The same button by mouse.
+        session.click(screen_column(27), screen_row(4))
+        session.wait_for("Only Selected sources can be deleted")
+
+
 class Searching(QuestionTest):
     def test_search_relate_and_feedback_in_the_next_search(self):
         server = self.server({"animals": ANIMALS, "weather": WEATHER})
