@@ -22,6 +22,7 @@ from tmux_harness import DEFAULT_TIMEOUT, SOURCE_FILE, FerretSession  # noqa: E4
 
 FERRET = None
 SERVER = None
+HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "WAISHELP.HLP")
 
 # The question window on an 80x25 screen. A control at cell (x, y) of the
 # window's layout is at screen column 5 + x and row 4 + y (1-based).
@@ -134,9 +135,14 @@ class QuestionTest(unittest.TestCase):
         self.addCleanup(server.close)
         return server
 
-    def started(self, sources):
-        """ferret with one source file per (name, port, database), its first window up."""
-        session = FerretSession(FERRET, sources=0, type_table="TEXT 1\nGIF 0\n")
+    def started(self, sources, help_file=False):
+        """ferret with one source file per (name, port, database), its first window up;
+        with the shipped help file when asked."""
+        help_text = None
+        if help_file:
+            with open(HELP_FILE, encoding="utf-8") as shipped:
+                help_text = shipped.read()
+        session = FerretSession(FERRET, sources=0, type_table="TEXT 1\nGIF 0\n", help_file=help_text)
         self.addCleanup(session.close)
         for index, (name, port, database) in enumerate(sources):
             session.write(os.path.join(session.common_sources, "s%d.src" % index),
@@ -419,7 +425,7 @@ class Failures(QuestionTest):
                           stderr=subprocess.DEVNULL).returncode != 0:
             self.skipTest("this ferret-server has no slow fault")
         server = self.server({"animals": ANIMALS}, fault="slow:4000")
-        session = self.started([("Animals", server.port, "animals")])
+        session = self.started([("Animals", server.port, "animals")], help_file=True)
         self.add_sources(session, "Animals")
         self.ask(session, "glacier")
         self.focus_result(session, "Glacier Survey")
@@ -427,6 +433,12 @@ class Failures(QuestionTest):
         session.wait_for("Downloading...")
         session.wait_for("Retrieving")
         session.type("typed while waiting")  # swallowed
+        # F1 opens the help while the transfer waits; it goes on once the help is closed.
+        session.keys("F1")
+        session.wait_for("The Status box shows how much")
+        session.keys("Escape")
+        session.wait_gone("The Status box shows how much")
+        session.wait_for("Downloading...")
         session.click(2, 2)  # anywhere: here the desktop
         lines = session.wait_gone("Downloading...")
         session.wait_until(lambda lines: lines[MESSAGE_ROW - 1][screen_column(2) - 1:screen_column(68)].strip() == "",
