@@ -6,7 +6,7 @@ set -eu
 PACKAGES="g++ cmake ninja-build pkg-config clang libclang-rt-14-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 libfinal-dev libgpm-dev libfinal-examples tmux python3 \
-libxapian-dev xapian-tools"
+libxapian-dev xapian-tools nano"
 
 missing=""
 for pkg in $PACKAGES; do

@@ -30,8 +30,9 @@ TileRect desktopArea() {
 void placeWindow(finalcut::FDialog* window, const TileRect& rect) {
   if (window->isZoomed())
     window->zoomWindow();
-  // Toolkit positions are 1-based; the desktop starts below the menu bar.
-  window->setGeometry(finalcut::FPoint{rect.ax + 1, rect.ay + 2},
+  // Toolkit positions are 1-based and, for the desktop's windows, count from
+  // the desktop's first row, just below the menu bar.
+  window->setGeometry(finalcut::FPoint{rect.ax + 1, rect.ay + 1},
                       finalcut::FSize{static_cast<std::size_t>(rect.width()), static_cast<std::size_t>(rect.height())});
   window->redraw();
 }

@@ -106,6 +106,35 @@ class OpenEditSave(EditorTest):
         self.wait_file(session, "new.txt", b"first")
 
 
+class TypingAndPasting(EditorTest):
+    def test_a_long_paste_arrives_whole(self):
+        session = self.started()
+        lines = ["line %03d\t\u00e9t\u00e9 \u4e2d\u6587 %s" % (n, "x" * (n % 50)) for n in range(120)]
+        pasted = "\n".join(lines) + "\n"
+        session.write("paste-source.txt", pasted)
+        self.open_file(session, "pasted.txt")
+        # tmux pastes its buffer in one burst, line ends as carriage returns, as terminals do.
+        session.tmux("load-buffer", session.path("paste-source.txt"))
+        session.tmux("paste-buffer", "-t", "ferret")
+        self.wait_position(session, 121, 1)
+        session.keys("F2")
+        self.wait_file(session, "pasted.txt", pasted.encode("utf-8"))
+
+    def test_wide_characters_take_two_cells_and_the_cursor_never_lands_inside(self):
+        session = self.started()
+        self.open_file(session, "wide.txt")
+        session.type("a\u4e2d\u6587b")
+        self.wait_position(session, 1, 7)  # 1 + 2 + 2 + 1 cells before the cursor
+        session.wait_for("a\u4e2d\u6587b")
+        for column in (6, 4, 2, 1):
+            session.keys("Left")
+            self.wait_position(session, 1, column)
+        session.keys("Right")
+        self.wait_position(session, 1, 2)
+        session.keys("Down")  # no line below: the cursor stays on a character's first cell
+        self.wait_position(session, 1, 2)
+
+
 class CopyAndSave(EditorTest):
     def test_two_selections_are_appended_with_the_separator(self):
         session = self.started()
