@@ -1,8 +1,14 @@
 #include "app/input_filter.h"
 
+#include <string_view>
+#include <utility>
+
 #include "app/ui/input_grab.h"
 
-#include <utility>
+// The member access below names private members of FINAL CUT 0.8; a release
+// that renames or retypes them must fail here, loudly.
+static_assert(std::string_view(F_VERSION).starts_with("0.8."),
+              "app/input_filter.cpp reads private members of FINAL CUT 0.8: check them for this release");
 
 namespace ferret {
 namespace {
