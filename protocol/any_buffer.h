@@ -2,10 +2,10 @@
 // Counted byte strings and bit strings: the opaque values of the protocol
 // (document ids, bit maps, texts in transit).
 //
-// A BitMap of n bits has size = ceil(n / 8) bytes; bit i lives in byte i / 8
-// under the mask 0x80 >> (i % 8), so bit 0 is the most significant bit of the
-// first byte. Bits of the last byte beyond n are 0. The bit count itself is
-// not stored.
+// Bit maps are packed eight bits to a byte, first bit leftmost: bit i is
+// (bytes[i / 8] & (0x80 >> (i % 8))), and the byte count is the bit count
+// rounded up to whole bytes. Padding bits in the final byte stay clear, and
+// nothing records how many bits were meant.
 //
 // Bytes are owned by the record and freed with it: an AnyBuffer made by the
 // codec (decoded, copied, converted from text) holds them in its own block,
@@ -29,15 +29,15 @@ struct BitMap {
   std::uint8_t* bytes;
 };
 
-/// A new AnyBuffer that takes bytes as they are (no copy); releasing it frees them.
+/// Wraps bytes (a checkedAlloc block, not copied) in a new AnyBuffer that owns them from now on.
 AnyBuffer* buildAny(std::uint32_t size, std::uint8_t* bytes);
-/// Frees the bytes and the AnyBuffer; null is ignored.
+/// Releases any together with its bytes; accepts null.
 void releaseAny(AnyBuffer* any);
-/// A new AnyBuffer with its own copy of the bytes; null gives null, null bytes stay null.
+/// Duplicates any, bytes included (null for null; a buffer without bytes stays without).
 AnyBuffer* copyAny(const AnyBuffer* any);
-/// A new AnyBuffer holding a copy of text's characters (no terminator); null gives null.
+/// The characters of text, without the terminating zero, as a new AnyBuffer (null for null).
 AnyBuffer* stringToAny(const char* text);
-/// A new zero-terminated text holding the bytes; null gives null.
+/// The bytes of any as a new C string with a zero at the end (null for null).
 char* anyToString(const AnyBuffer* any);
 /// The bytes read as decimal text ("%ld"): leading blanks and a sign allowed,
 /// 0 when there is no number; null gives 0.
@@ -46,9 +46,9 @@ long anyToNumber(const AnyBuffer* any);
 /// A new BitMap of bitCount bits; a nonzero flags[i] sets bit i.
 /// flags must hold bitCount entries.
 BitMap* buildBitMap(std::uint32_t bitCount, const int* flags);
-/// 1 when bit index is set, else 0; an index at or beyond 8 * size gives 0.
+/// Bit index of map as 0 or 1; bits past the stored bytes read as 0.
 int bitMapBit(std::uint32_t index, const BitMap* map);
-/// Frees the bytes and the BitMap; null is ignored.
+/// Releases map together with its bytes; accepts null.
 void releaseBitMap(BitMap* map);
 
 }  // namespace ferret

@@ -1,5 +1,5 @@
 #pragma once
-// The WAIS records of the request side and of initialization.
+// WAIS records that travel in requests and in the answer to initialization.
 //
 // InitResponseInfo: compound field, tag 99, declared maximum 200; nested
 //   fields 100, 101 (numbers), 102-105 (texts), each left out when absent.
@@ -7,7 +7,8 @@
 //   106 (question words), each reference in list order, 111 (number),
 //   112, 113 (texts), 114 (maximum documents). The decoder skips a field with
 //   tag 110 (recognised but never defined).
-// DocumentReference: plain nested fields, no compound field of its own:
+// DocumentReference: written as bare fields inside its container (it has no
+//   compound field):
 //   116 (chunk type 0) or 107 (types 1-3) document id (any), 133 type
 //   (string, optional), then for chunk types 1-3: 100 chunk type, 108 start,
 //   109 end (numbers for 1 and 2, any for 3). Fields 100/108/109 are read by
@@ -18,7 +19,7 @@
 // twice keeps the later one. On failure the result is null and nothing that
 // was decoded is left allocated.
 //
-// Build operations take ownership of what they are given.
+// A build operation keeps the pointers it is handed: the new record owns them.
 
 #include <cstdint>
 
@@ -27,7 +28,7 @@
 
 namespace ferret {
 
-/// A server's opaque identifier of a document, sent back unchanged.
+/// How a server names one of its documents: bytes the client stores and returns as they are.
 using DocumentId = AnyBuffer;
 
 inline constexpr std::uint32_t kInitResponseInfoMaximum = 200;
@@ -48,7 +49,7 @@ struct InitResponseInfo {
   char* texts[4];             // tags 102-105, null when absent
 };
 
-/// One document, optionally narrowed to a range (a chunk) of it.
+/// A document, whole or a part of it (a byte or line range, or the span between two markers).
 struct DocumentReference {
   DocumentId* documentId;
   char* type;               // may be null
@@ -59,7 +60,7 @@ struct DocumentReference {
   AnyBuffer* endMarker;
 };
 
-/// The WAIS part of a search request whose query type is not "1".
+/// The trailer of a question's search request (every query type but "1").
 struct SearchInfo {
   char* questionWords;              // tag 106
   DocumentReference** references;   // null-terminated, may be null
@@ -78,9 +79,9 @@ const std::uint8_t* decodeInitResponseInfo(InitResponseInfo*& info, const std::u
 
 SearchInfo* buildSearchInfo(char* questionWords, DocumentReference** references, std::int32_t number,
                             char* firstText, char* secondText, std::int32_t maximumDocuments);
-/// Frees the words, every reference and the list, both texts and the record.
+/// Releases info with everything it points to: words, references and their list, texts.
 void releaseSearchInfo(SearchInfo* info);
-/// Frees the record alone; the caller keeps words, references and texts.
+/// Releases the struct of info only: words, references and texts stay with the caller.
 void releaseSearchInfoShell(SearchInfo* info);
 std::uint8_t* encodeSearchInfo(const SearchInfo* info, std::uint8_t* position, SpaceLeft& spaceLeft);
 const std::uint8_t* decodeSearchInfo(SearchInfo*& info, const std::uint8_t* position, const std::uint8_t* end);

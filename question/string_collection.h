@@ -2,9 +2,9 @@
 // A sorted collection of distinct texts, the lists of source names and of
 // relevant-document lines.
 //
-// Texts are kept in ascending byte order (bytes compared unsigned, a prefix
-// before the longer text). Inserting a text equal to one already present
-// leaves the collection unchanged.
+// The texts stay sorted by their bytes, read as unsigned, so a text comes
+// before every longer text it begins. A text that is already there is not
+// added a second time.
 
 #include <cstddef>
 #include <string>
