@@ -204,7 +204,7 @@ TEST(QueryTerm, MalformedInputFails) {
 }
 
 TEST(QueryTerm, UnknownKindIsReportedAndAddsNothing) {
-  ErrorBoxCapture errors;
+  ErrorBoxRecorder errors;
   QueryTerm* term = buildOperatorTerm("a");
   term->kind = 9;
   EXPECT_EQ(queryTermSize(term), 0);
@@ -213,7 +213,7 @@ TEST(QueryTerm, UnknownKindIsReportedAndAddsNothing) {
   EXPECT_EQ(encodeQueryTerm(term, buffer, spaceLeft), buffer);
   EXPECT_EQ(spaceLeft, static_cast<SpaceLeft>(sizeof buffer));
   releaseQueryTerm(term);
-  EXPECT_EQ(errors.texts, std::vector<std::string>(3, kUnknownTerm));
+  EXPECT_EQ(errors.messages, std::vector<std::string>(3, kUnknownTerm));
 }
 
 TEST(QueryTerm, BuildersCopyAtMostTwoCharactersPerCode) {

@@ -110,16 +110,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentReferenceWire, ::testing::ValuesIn(kRefe
                          });
 
 TEST(DocumentReference, UnknownChunkTypeTravelsWithoutItsChunk) {
-  ErrorBoxCapture errors;
+  ErrorBoxRecorder errors;
   EXPECT_EQ(hex(encodeReference({kId, "TEXT", 5, 1, 2})), "6B 03 01 02 03 81 05 04 54 45 58 54");
-  EXPECT_EQ(errors.texts, std::vector<std::string>{kUnknownChunk});
+  EXPECT_EQ(errors.messages, std::vector<std::string>{kUnknownChunk});
 }
 
 TEST(DocumentReference, KnownChunkTypesShowNoMessage) {
-  ErrorBoxCapture errors;
+  ErrorBoxRecorder errors;
   for (const ReferenceCase& c : kReferenceCases)
     encodeReference(c.values);
-  EXPECT_TRUE(errors.texts.empty());
+  EXPECT_TRUE(errors.messages.empty());
 }
 
 TEST(DocumentReference, MalformedInputFails) {

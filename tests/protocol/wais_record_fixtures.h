@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/base/checked_memory.h"
-#include "app/base/error_box.h"
 #include "protocol/wais_info_records.h"
 #include "tests/protocol/codec_test_bytes.h"
+#include "tests/support/error_box_recorder.h"
 
 namespace ferret::testing_bytes {
 
@@ -107,19 +107,8 @@ inline void expectReferences(DocumentReference* const* actual, const std::vector
   }
 }
 
-/// Collects the texts of the error box while it lives.
-class ErrorBoxCapture {
- public:
-  ErrorBoxCapture()
-      : previous_(setErrorBoxHandler([this](const char* text) { texts.emplace_back(text ? text : ""); })) {}
-  ~ErrorBoxCapture() { setErrorBoxHandler(previous_); }
-  ErrorBoxCapture(const ErrorBoxCapture&) = delete;
-  ErrorBoxCapture& operator=(const ErrorBoxCapture&) = delete;
+/// The one recorder of error-box texts that every test binary uses.
+using ErrorBoxRecorder = ferret::testing::ErrorBoxRecorder;
 
-  std::vector<std::string> texts;
-
- private:
-  ErrorBoxHandler previous_;
-};
 
 }  // namespace ferret::testing_bytes

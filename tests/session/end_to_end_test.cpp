@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/session/child_process.h"
-#include "tests/session/query_run_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/tools/query_run_fixture.h"
 
 namespace ferret {
 namespace {

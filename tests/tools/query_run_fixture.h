@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/session/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_directory.h"
 
 namespace ferret::testing {

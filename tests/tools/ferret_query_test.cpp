@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/session/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/session/fake_server.h"
-#include "tests/session/query_run_fixture.h"
+#include "tests/tools/query_run_fixture.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
 

@@ -1,5 +1,4 @@
-// The PC key codes of the tables mapped onto FINAL CUT keys (only with the UI).
-#ifdef FERRET_HAVE_UI
+// The PC key codes of the tables mapped onto FINAL CUT keys.
 
 // GoogleTest first: the toolkit's headers define names that <sys/wait.h> uses.
 #include <gtest/gtest.h>
@@ -57,5 +56,3 @@ TEST(KeyBindings, StatusLineKeysFirstEveryBindingOnce) {
 
 }  // namespace
 }  // namespace ferret
-
-#endif  // FERRET_HAVE_UI

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/base/error_box.h"
+#include "tests/support/error_box_recorder.h"
 
 namespace ferret {
 namespace {
@@ -66,13 +67,11 @@ TEST(DuplicateStringTest, CopiesAndKeepsNull) {
 }
 
 TEST(CheckPtrTest, ReportsNullAndGoesOn) {
-  std::vector<std::string> shown;
-  ErrorBoxHandler previous = setErrorBoxHandler([&](const char* text) { shown.emplace_back(text); });
+  testing::ErrorBoxRecorder shown;
   checkPtr(&shown);
   checkPtr(nullptr);
-  setErrorBoxHandler(previous);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "checkPtr found a NULL pointer");
+  ASSERT_EQ(shown.messages.size(), 1u);
+  EXPECT_EQ(shown.messages[0], "checkPtr found a NULL pointer");
 }
 
 // Exhaustion is simulated with requests no heap can satisfy; the sanitizer
