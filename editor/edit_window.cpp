@@ -106,8 +106,14 @@ bool TClientEditWindow::load(const std::string& fileName) {
 void TClientEditWindow::reveal() {
   setHelpContext(hcEditorWindow);
   view_.setFocusable(true);
+  setVisible();  // hide() cleared it, and show() draws only visible widgets
   show();
-  activateWindow(this);
+  // Raised here rather than with activateWindow, which passes over a window
+  // that was hidden until now.
+  finalcut::FWindow::raiseWindow(this);
+  activateDialog();
+  if (auto* root = finalcut::FApplication::getApplicationObject())
+    root->redraw();
   view_.setFocus();
   view_.updateCommands();
   redraw();  // the frame, the scroll bars and the cursor, now that the text has the focus
@@ -122,8 +128,15 @@ void TClientEditWindow::conceal() {
   setHelpContext(hcNoContext);
   hide();
   commandSet().disable(kEditorCommands);
-  if (finalcut::FDialog* front = frontWindow())
-    activateWindow(front);
+  finalcut::FDialog* front = frontWindow();
+  if (front == nullptr)
+    return;
+  activateWindow(front);
+  if (auto* editor = dynamic_cast<TClientEditWindow*>(front)) {
+    editor->view().setFocus();
+    editor->view().updateCommands();
+    editor->redraw();
+  }
 }
 
 void TClientEditWindow::makeClipboard() {

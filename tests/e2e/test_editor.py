@@ -135,6 +135,28 @@ class TypingAndPasting(EditorTest):
         self.wait_position(session, 1, 2)
 
 
+class Clipboard(EditorTest):
+    def test_copy_show_hide_and_paste(self):
+        session = self.started()
+        session.write("copy.txt", "alpha beta\n")
+        self.open_file(session, "copy.txt")
+        session.keys("S-End")
+        self.wait_position(session, 1, 11)
+        session.keys("C-Insert")  # Copy
+        self.menu(session, "M-e", "Search again", "s")  # Show clipboard
+        session.wait_for("Clipboard")
+        session.wait_for("alpha beta")
+        self.menu(session, "M-w", "Cascade", "c")  # closing the clipboard only hides it
+        session.wait_gone("Clipboard")
+        session.wait_for(session.path("copy.txt"))
+        session.keys("Down")
+        self.wait_position(session, 2, 1)
+        session.keys("S-Insert")  # Paste
+        session.wait_match(r"\* 2:11 ")
+        session.keys("F2")
+        self.wait_file(session, "copy.txt", b"alpha beta\nalpha beta")
+
+
 class CopyAndSave(EditorTest):
     def test_two_selections_are_appended_with_the_separator(self):
         session = self.started()
