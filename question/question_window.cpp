@@ -4,22 +4,20 @@
 #include "app/ui/command_queue.h"
 #include "app/ui/display_text.h"
 #include "app/ui/file_dialog.h"
-#include "app/ui/hotkey_text.h"
 #include "app/ui/help_contexts.h"
+#include "app/ui/hotkey_text.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/signal_names.h"
+#include "app/ui/window_bounds.h"
 #include "app/ui/window_commands.h"
 #include "editor/edit_window.h"
 #include "question/get_document.h"
+#include "question/question_commands.h"
 #include "question/question_list_commands.h"
 #include "question/run_question.h"
-#include "question/question_commands.h"
 #include "question/status_dialog.h"
-#include "app/ui/window_bounds.h"
 
 namespace ferret {
-
-
 namespace {
 
 /// Title of the information box.

@@ -1,5 +1,6 @@
 #include "question/status_dialog.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "app/ui/help_contexts.h"
@@ -7,8 +8,8 @@
 #include "app/ui/idle_work.h"
 #include "app/ui/modal_dialog.h"
 #include "app/ui/tile_geometry.h"
-#include "app/ui/window_commands.h"
 #include "app/ui/window_bounds.h"
+#include "app/ui/window_commands.h"
 
 namespace ferret {
 
@@ -16,8 +17,8 @@ using finalcut::FPoint;
 
 namespace {
 
-// Bounds on the desktop, and of the children inside the dialog (cells from
-// the dialog's corner, right and bottom edges exclusive).
+// Bounds on the desktop; the children are placed in cells from the dialog's
+// corner, right and bottom edges exclusive.
 constexpr TileRect kDialogBounds{20, 6, 60, 17};
 
 }  // namespace
