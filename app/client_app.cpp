@@ -197,6 +197,7 @@ void TClientApp::idle() {
     statusLine_.updateCommandStates();
   }
   desktop_.redrawAfterResize();
+  refocusAfterClose();
   clock_.refresh();
   heap_.refresh();
   if (mainLoopRunning_ && firstIdlePending_) {
@@ -206,6 +207,17 @@ void TClientApp::idle() {
   const bool tileable = hasTileableWindow();
   commandSet().set(cmTile, tileable);
   commandSet().set(cmCascade, tileable);
+}
+
+void TClientApp::refocusAfterClose() {
+  // A closed window keeps the keyboard focus until the toolkit deletes it,
+  // and the window that comes to the front does not get it back by itself:
+  // keys typed then would reach nothing.
+  finalcut::FWidget* focus = getFocusWidget();
+  const auto* window = focus != nullptr ? finalcut::FWindow::getWindowWidget(focus) : nullptr;
+  if (window == nullptr || !window->isWindowHidden() || modalRunning())
+    return;
+  restoreTextCursor();  // activates the window now in front, with its focus
 }
 
 bool TClientApp::modalRunning() const {

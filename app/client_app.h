@@ -90,6 +90,7 @@ class TClientApp final : public finalcut::FApplication {
  private:
   bool filterKey(finalcut::FKey key);
   void returnFocusFromClosedMenu();
+  void refocusAfterClose();
   bool modalRunning() const;
   void dispatchToModal(Command command);
   void handleEvent(Command command);

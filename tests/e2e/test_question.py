@@ -271,6 +271,11 @@ class FirstWindow(QuestionTest):
         lines = session.wait_for("still here")
         self.assertNotIn("second", session.text())
         self.assertEqual(self.selected(lines), ["Books"])
+        # The window behind takes the keys again, its focus where it was: in Available.
+        session.keys("End")
+        self.wait_clock_tick(session)
+        session.keys("M-a")
+        session.wait_until(lambda lines: self.selected(lines) == ["Books", "Weather"], "Weather added")
 
 
     def test_tab_order_buttons_and_refusals(self):
