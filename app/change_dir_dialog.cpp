@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "app/base/error_box.h"
 #include "app/directory_listing.h"
 #include "app/ui/display_text.h"
-#include "app/base/error_box.h"
 #include "app/ui/help_contexts.h"
 #include "app/ui/history_list.h"
 #include "app/ui/signal_names.h"

@@ -24,11 +24,11 @@
 #include <final/final.h>
 
 #include "app/client_menus.h"
-#include "app/ui/commands.h"
 #include "app/gadgets.h"
-#include "app/ui/help_contexts.h"
 #include "app/key_bindings.h"
 #include "app/status_line.h"
+#include "app/ui/commands.h"
+#include "app/ui/help_contexts.h"
 
 namespace ferret {
 

@@ -1,9 +1,9 @@
 #include "app/client_menus.h"
 
+#include "app/menu_table.h"
 #include "app/ui/command_queue.h"
 #include "app/ui/command_set.h"
 #include "app/ui/display_text.h"
-#include "app/menu_table.h"
 #include "app/ui/signal_names.h"
 
 namespace ferret {

@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "app/clock_text.h"
-#include "app/ui/display_text.h"
 #include "app/free_memory.h"
+#include "app/ui/display_text.h"
 
 namespace ferret {
 

@@ -7,9 +7,9 @@
 
 #include "app/base/checked_memory.h"
 #include "app/base/data_file_places.h"
-#include "app/configuration.h"
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
+#include "app/configuration.h"
 #include "sources/source_catalogue.h"
 #include "sources/type_table.h"
 #include "transport/transport_capacity.h"

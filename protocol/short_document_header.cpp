@@ -4,9 +4,9 @@
 #include <array>
 
 #include "protocol/field_table.h"
-#include "protocol/table_record.h"
 #include "protocol/record_allocation.h"
 #include "protocol/result_records.h"
+#include "protocol/table_record.h"
 #include "protocol/wais_tags.h"
 
 namespace ferret {

@@ -10,13 +10,13 @@ void writeTransportHeader(char* buffer, long bodyLength, char messageType, const
   char digits[32];
   std::snprintf(digits, sizeof digits, "%010ld", bodyLength);
   std::memcpy(buffer, digits, kTransportLengthDigits);
-  buffer[10] = messageType;
-  buffer[11] = headerVersion;
+  buffer[kTransportTypeOffset] = messageType;
+  buffer[kTransportVersionOffset] = headerVersion;
   if (serverName != nullptr)
-    std::memcpy(buffer + 12, serverName, strnlen(serverName, kTransportServerNameSize));
-  buffer[22] = compression;
-  buffer[23] = encoding;
-  buffer[24] = '0';
+    std::memcpy(buffer + kTransportServerNameOffset, serverName, strnlen(serverName, kTransportServerNameSize));
+  buffer[kTransportCompressionOffset] = compression;
+  buffer[kTransportEncodingOffset] = encoding;
+  buffer[kTransportChecksumOffset] = '0';
 }
 
 std::int32_t readTransportHeader(const char* header) {

@@ -27,6 +27,13 @@ inline constexpr int kTransportHeaderSize = 25;
 inline constexpr int kTransportLengthDigits = 10;
 /// Width of the server name field.
 inline constexpr int kTransportServerNameSize = 10;
+/// Where the one-byte fields and the server name lie in the header.
+inline constexpr int kTransportTypeOffset = 10;
+inline constexpr int kTransportVersionOffset = 11;
+inline constexpr int kTransportServerNameOffset = 12;
+inline constexpr int kTransportCompressionOffset = 22;
+inline constexpr int kTransportEncodingOffset = 23;
+inline constexpr int kTransportChecksumOffset = 24;
 
 /// The byte that starts every header: the first of ten length digits.
 inline constexpr std::uint8_t kHeaderStartByte = '0';

@@ -13,9 +13,9 @@
 #include "protocol/initialize_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"
-#include "transport/transport_header.h"
 #include "tests/protocol/result_record_fixtures.h"
 #include "tools/ferret_dump/stream_dump.h"
+#include "transport/transport_header.h"
 
 namespace ferret::dump::testing {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
 #include "tests/session/fake_server.h"
-#include "tests/tools/query_run_fixture.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
+#include "tests/support/child_process.h"
+#include "tests/tools/query_run_fixture.h"
 
 namespace ferret {
 namespace {

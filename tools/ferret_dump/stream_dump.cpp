@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "transport/transport_header.h"
 #include "tools/ferret_dump/dissection.h"
 #include "tools/ferret_dump/transport_header_dump.h"
 #include "tools/ferret_dump/unit_dump.h"
+#include "transport/transport_header.h"
 
 namespace ferret::dump {
 
@@ -78,7 +78,8 @@ Next StreamDump::nextMessage() {
   Indent indent(printer_);
   if (got < sizeof header)
     return report(offset_, "transport header",
-                  "the stream ends inside the header (" + std::to_string(got) + " of 25 bytes)", Next::kStop);
+                  "the stream ends inside the header (" + std::to_string(got) + " of " +
+                      std::to_string(kTransportHeaderSize) + " bytes)", Next::kStop);
   dumpTransportHeader(printer_, header, offset_);
   if (!hasBodyLength(header))
     return report(offset_, "transport header", "the length field holds no digit; the stream cannot be followed",

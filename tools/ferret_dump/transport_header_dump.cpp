@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/base/character_classes.h"
-#include "transport/transport_header.h"
 #include "tools/ferret_dump/text_rendering.h"
+#include "transport/transport_header.h"
 
 namespace ferret::dump {
 
@@ -20,8 +20,12 @@ struct HeaderField {
 };
 
 constexpr HeaderField kHeaderFields[] = {
-    {"type", 10, 1},       {"version", 11, 1},  {"server name", 12, kTransportServerNameSize},
-    {"compression", 22, 1}, {"encoding", 23, 1}, {"checksum", 24, 1},
+    {"type", kTransportTypeOffset, 1},
+    {"version", kTransportVersionOffset, 1},
+    {"server name", kTransportServerNameOffset, kTransportServerNameSize},
+    {"compression", kTransportCompressionOffset, 1},
+    {"encoding", kTransportEncodingOffset, 1},
+    {"checksum", kTransportChecksumOffset, 1},
 };
 
 std::span<const std::uint8_t> bytesAt(const char* header, int offset, int size) {

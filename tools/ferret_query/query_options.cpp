@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <string>
 #include <string_view>
 
 #include "session/session_state.h"
@@ -109,7 +110,7 @@ std::optional<QueryOptions> Parser::parse() {
   if (options_.words.empty())
     return refuse("no words to search for");
   if (options_.words.size() >= kQueryTextCapacity)
-    return refuse("the words are longer than 127 characters");
+    return refuse("the words are longer than " + std::to_string(kQueryTextCapacity - 1) + " characters");
   if (options_.outputPath && !options_.getIndex)
     return refuse("-o needs --get");
   return options_;
