@@ -46,8 +46,10 @@ void clearShownResults(QuestionData& data, QuestionView& view) {
   view.showDocumentCount(data.documentCountText());
 }
 
-// Asks one source; false when it is not in the catalogue (the run stops).
-bool askSource(QuestionData& data, QuestionView& view, const std::string& name) {
+// Asks one source; false when it is not in the catalogue (the run stops). A
+// failed connection leaves its message in connectionError.
+bool askSource(QuestionData& data, QuestionView& view, const std::string& name,
+               std::string& connectionError) {
   const int index = findSourceByName(name.c_str());
   if (index < 0)
     return false;
@@ -55,7 +57,8 @@ bool askSource(QuestionData& data, QuestionView& view, const std::string& name) 
   setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
   setMessage(data, view, formatted(kTryingToConnectFormat, sessionTarget.server, name.c_str()));
   if (openConnection() != 0) {
-    setMessage(data, view, formatted(kErrorConnectingFormat, sessionTarget.server));
+    connectionError = formatted(kErrorConnectingFormat, sessionTarget.server);
+    setMessage(data, view, connectionError);
     return true;
   }
   setMessage(data, view, formatted(kSearchingDatabaseFormat, sessionTarget.database));
@@ -91,10 +94,14 @@ void runQuestion(QuestionData& data, QuestionView& view) {
     view.showError(kNoSourcesMessage);
   // A copy: the names must not change under the run, whatever the view does.
   const std::vector<std::string> names = data.selectedSources.items();
+  // The message line is cleared when the run is over, except that a source
+  // that could not be reached stays named there: otherwise a run whose
+  // sources are all down would end looking like one that found nothing.
+  std::string connectionError;
   for (const std::string& name : names)
-    if (!askSource(data, view, name))
+    if (!askSource(data, view, name, connectionError))
       break;
-  setMessage(data, view, "");
+  setMessage(data, view, connectionError);
   data.rebuildResultLines();
   view.refreshList(QuestionList::kResults);
   view.showDocumentCount(data.documentCountText());

@@ -186,11 +186,13 @@ TEST_F(RunQuestionTest, AFailingSourceDoesNotStopTheRun) {
     std::string port;  // of the failing source; empty: a server that closes after the initialization
     std::vector<std::string> messages;
     std::vector<std::string> errors;
+    std::string last;  // the message line once the run is over
   } cases[] = {
+      // A source that could not be reached stays named when the run is over.
       {"connection refused", "0",
-       {"Trying to connect to 127.0.0.1 (A)", "Error connecting to 127.0.0.1"}, {}},
+       {"Trying to connect to 127.0.0.1 (A)", "Error connecting to 127.0.0.1"}, {}, "Error connecting to 127.0.0.1"},
       {"search exchange fails", "",
-       {"Trying to connect to 127.0.0.1 (A)", "Searching database dbA ..."}, {kConnectionFailedMessage}},
+       {"Trying to connect to 127.0.0.1 (A)", "Searching database dbA ..."}, {kConnectionFailedMessage}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,8 +207,9 @@ TEST_F(RunQuestionTest, AFailingSourceDoesNotStopTheRun) {
     select({"A", "B"});
     run();
     std::vector<std::string> expected = c.messages;
-    expected.insert(expected.end(), {"Trying to connect to 127.0.0.1 (B)", "Searching database dbB ...", ""});
+    expected.insert(expected.end(), {"Trying to connect to 127.0.0.1 (B)", "Searching database dbB ...", c.last});
     EXPECT_EQ(view.only("message: "), expected);
+    EXPECT_EQ(data->message, c.last);
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 beta"});
     EXPECT_EQ(data->documentCountText(), "1 Documents");
