@@ -310,6 +310,16 @@ void TClientEditWindow::onClose(finalcut::FCloseEvent* event) {
   FDialog::onClose(event);
 }
 
+void TClientEditWindow::hide() {
+  FDialog::hide();
+  // The window covers the whole desktop, which the toolkit does not draw
+  // anew by itself once the window is gone.
+  if (finalcut::FWidget* desktop = dialogParent())
+    desktop->redraw();
+  for (finalcut::FDialog* window : desktopWindows(false))
+    window->redraw();
+}
+
 void TClientEditWindow::onKeyPress(finalcut::FKeyEvent* event) {
   // Esc never closes an editor window.
   if (event->key() == finalcut::FKey::Escape || event->key() == finalcut::FKey::Escape_mintty) {

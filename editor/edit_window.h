@@ -69,6 +69,7 @@ class TClientEditWindow final : public finalcut::FDialog,
   void adjustSize() override;
   void onClose(finalcut::FCloseEvent* event) override;
   void onKeyPress(finalcut::FKeyEvent* event) override;
+  void hide() override;
   bool saveFile();
   void copyAndSave();
   void updateTitle();

@@ -276,6 +276,8 @@ class ClosingAModifiedFile(EditorTest):
         self.menu(session, "M-w", "Cascade", "c")
         session.wait_gone("Untitled")
         self.assertNotIn("Save?", session.text())
+        # The desktop the window covered is drawn again.
+        session.wait_until(lambda lines: lines[1].startswith("\u2591" * 4), "the desktop's shade")
 
 
 class SourceFiles(EditorTest):
