@@ -1,5 +1,5 @@
-// The client's search: the set bounds, the database, the query type, and as
-// trailer either the SearchInfo of a question or the query of a retrieval.
+#include "protocol/search_units.h"
+
 #include <array>
 #include <cstring>
 
@@ -7,13 +7,14 @@
 #include "protocol/field_table.h"
 #include "protocol/record_allocation.h"
 #include "protocol/search_name_lists.h"
-#include "protocol/search_units.h"
 #include "protocol/text_list.h"
 #include "protocol/unit_envelope.h"
 #include "protocol/wais_tags.h"
 
 namespace ferret {
 
+// The client's search: the set bounds, the database, the query type, and as
+// trailer either the SearchInfo of a question or the query of a retrieval.
 namespace {
 
 constexpr int kSetNumberSize = 3;
@@ -27,7 +28,7 @@ struct SearchRequestFields {
   AnyBuffer* referenceId;
 };
 
-std::array<TaggedField, 5> fieldsOf(SearchRequestFields& wire) {
+std::array<TaggedField, 5> fieldsOfSearchRequest(SearchRequestFields& wire) {
   return {{
       {tags::kResultSetName, &wire.resultSetName},
       {tags::kDatabaseNames, &wire.databaseNames},
@@ -53,7 +54,7 @@ std::uint8_t* encodeTaggedPart(const SearchRequest& request, std::uint8_t* posit
   std::optional<std::string> elementSetNames = joinElementSetNames(request.elementSetNames);
   SearchRequestFields wire{request.resultSetName, textOf(databaseNames), request.queryType, textOf(elementSetNames),
                            request.referenceId};
-  return encodeFields(fieldsOf(wire), position, spaceLeft);
+  return encodeFields(fieldsOfSearchRequest(wire), position, spaceLeft);
 }
 
 std::uint8_t* encodeTrailer(const SearchRequest& request, std::uint8_t* position, SpaceLeft& spaceLeft) {
@@ -163,7 +164,7 @@ const std::uint8_t* decodeSearchRequest(SearchRequest*& request, const std::uint
                                         const std::uint8_t* end) {
   SearchRequest value{};
   SearchRequestFields wire{};
-  const auto fields = fieldsOf(wire);
+  const auto fields = fieldsOfSearchRequest(wire);
   presetFields(fields);
   std::int32_t pduType = 0;
   const std::uint8_t* countedEnd = nullptr;
@@ -178,6 +179,86 @@ const std::uint8_t* decodeSearchRequest(SearchRequest*& request, const std::uint
   }
   adoptTaggedPart(value, wire);
   request = newRecord(value);
+  return position;
+}
+
+// The server's answer to a search or retrieval: the counts, and as trailer the
+// SearchResponseInfo with the document headers, texts and diagnostics.
+namespace {
+
+constexpr int kSearchStatusSize = 1;
+
+std::array<TaggedField, 3> fieldsOfSearchResponse(SearchResponse& response) {
+  return {{
+      {tags::kResultSetStatus, &response.resultSetStatus},
+      {tags::kPresentStatus, &response.presentStatus},
+      {tags::kReferenceId, &response.referenceId},
+  }};
+}
+
+std::uint8_t* encodeFixedPart(const SearchResponse& response, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  position = encodeFixedInt(response.searchStatus, kSearchStatusSize, position, spaceLeft);
+  position = encodeFixedInt(response.resultCount, kSetNumberSize, position, spaceLeft);
+  position = encodeFixedInt(response.numberOfRecordsReturned, kSetNumberSize, position, spaceLeft);
+  return encodeFixedInt(response.nextResultSetPosition, kSetNumberSize, position, spaceLeft);
+}
+
+const std::uint8_t* decodeFixedPart(SearchResponse& response, const std::uint8_t* position, const std::uint8_t* end) {
+  position = decodeFixedInt(response.searchStatus, kSearchStatusSize, position, end);
+  position = decodeFixedInt(response.resultCount, kSetNumberSize, position, end);
+  position = decodeFixedInt(response.numberOfRecordsReturned, kSetNumberSize, position, end);
+  return decodeFixedInt(response.nextResultSetPosition, kSetNumberSize, position, end);
+}
+
+}  // namespace
+
+SearchResponse* buildSearchResponse(std::int32_t searchStatus, std::int32_t resultCount,
+                                    std::int32_t numberOfRecordsReturned, std::int32_t nextResultSetPosition,
+                                    std::int32_t resultSetStatus, std::int32_t presentStatus,
+                                    const AnyBuffer* referenceId, SearchResponseInfo* userInformation) {
+  return newRecord(SearchResponse{kSearchResponsePdu, searchStatus, resultCount, numberOfRecordsReturned,
+                                  nextResultSetPosition, resultSetStatus, presentStatus, copyAny(referenceId),
+                                  userInformation});
+}
+
+void releaseSearchResponse(SearchResponse* response) {
+  if (response == nullptr)
+    return;
+  releaseAny(response->referenceId);
+  releaseMemory(response);
+}
+
+std::uint8_t* encodeSearchResponse(const SearchResponse* response, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  if (response == nullptr)
+    return nullptr;
+  SearchResponse view = *response;  // the slot table needs a mutable record; nothing is written through it
+  std::uint8_t* start = position;
+  position = beginUnit(response->pduType, start, spaceLeft);
+  position = encodeFixedPart(*response, position, spaceLeft);
+  position = encodeFields(fieldsOfSearchResponse(view), position, spaceLeft);
+  position = finishUnit(start, position, spaceLeft);
+  if (position == nullptr || response->userInformation == nullptr)
+    return position;
+  return encodeSearchResponseInfo(response->userInformation, position, spaceLeft);
+}
+
+const std::uint8_t* decodeSearchResponse(SearchResponse*& response, const std::uint8_t* position,
+                                         const std::uint8_t* end) {
+  SearchResponse value{};
+  const auto fields = fieldsOfSearchResponse(value);
+  presetFields(fields);
+  std::int32_t pduType = 0;
+  const std::uint8_t* countedEnd = nullptr;
+  position = openUnit(pduType, countedEnd, position, end);
+  position = decodeFixedPart(value, position, countedEnd);
+  position = decodeFields(fields, position, countedEnd);
+  position = decodeRequiredTrailer(value.userInformation, decodeSearchResponseInfo, position, end);
+  if (position == nullptr) {
+    releaseFields(fields);
+    return nullptr;
+  }
+  value.pduType = kSearchResponsePdu;
+  response = newRecord(value);
   return position;
 }
 
