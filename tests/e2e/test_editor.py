@@ -280,6 +280,34 @@ class ClosingAModifiedFile(EditorTest):
         session.wait_until(lambda lines: lines[1].startswith("\u2591" * 4), "the desktop's shade")
 
 
+class Quitting(EditorTest):
+    def test_quit_asks_for_named_texts_only_and_cancel_stops_it(self):
+        session = self.started()
+        self.new_editor(session)
+        session.type("untitled scratch")
+        self.wait_position(session, 1, 17)
+        session.write("named.txt", "text\n")
+        self.open_file(session, "named.txt")
+        session.type("more ")
+        self.wait_position(session, 1, 6)
+        question = session.path("named.txt") + " has been modified. Save?"
+        session.keys("M-x")
+        session.wait_for("Do you really want to exit?")
+        session.keys("Enter")
+        session.wait_for(question)
+        session.keys("Escape")  # Cancel: the program goes on
+        session.wait_gone(question)
+        self.wait_position(session, 1, 6)
+        self.assertTrue(session.running())
+        session.keys("M-x")
+        session.wait_for("Do you really want to exit?")
+        session.keys("Enter")
+        session.wait_for(question)
+        session.keys("y")
+        self.assertEqual(session.wait_exit(), 0)
+        self.wait_file(session, "named.txt", b"more text\n")
+
+
 class SourceFiles(EditorTest):
     def test_a_lower_case_src_file_saved_from_the_editor_reaches_the_catalogue(self):
         session = self.started(sources=0)
