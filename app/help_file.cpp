@@ -3,7 +3,9 @@
 #include <charconv>
 #include <iterator>
 #include <sstream>
+#include <string>
 
+#include "app/base/decimal_reader.h"
 #include "app/ui/display_text.h"
 
 namespace ferret {
@@ -12,17 +14,19 @@ namespace {
 constexpr std::string_view kTopicKeyword = ".topic";
 
 std::optional<HelpContext> parseContextNumber(std::wstring_view digits) {
+  // Nothing but up to five ASCII digits, read as the number they spell.
   if (digits.empty() || digits.size() > 5)
     return std::nullopt;
-  unsigned value = 0;
+  std::string narrow;
   for (wchar_t c : digits) {
     if (c < L'0' || c > L'9')
       return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - L'0');
+    narrow += static_cast<char>(c);
   }
-  if (value > 0xFFFF)
+  const std::optional<DecimalNumber> number = readDecimal(narrow, 0, 0xFFFF);
+  if (!number || !number->inRange)
     return std::nullopt;
-  return static_cast<HelpContext>(value);
+  return static_cast<HelpContext>(number->value);
 }
 
 void appendText(std::vector<HelpRun>& runs, std::wstring_view text) {

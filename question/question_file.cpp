@@ -12,6 +12,7 @@
 
 #include "app/base/atomic_file_write.h"
 #include "app/base/character_classes.h"
+#include "app/base/decimal_reader.h"
 #include "app/base/error_box.h"
 #include "app/base/text_file_reader.h"
 #include "sources/type_table.h"
@@ -122,15 +123,12 @@ class QuestionScanner {
 
   // A signed decimal number after white space, as "%ld" reads it.
   std::optional<long> decimal() {
-    skipWhiteSpace();
-    const bool negative = takeSign();
-    if (atEnd() || !isDigit(text_[position_]))
-      return std::nullopt;
     constexpr long kMaximum = std::numeric_limits<std::int32_t>::max();
-    long value = 0;
-    for (; !atEnd() && isDigit(text_[position_]); ++position_)
-      value = std::min(kMaximum, value * 10 + (text_[position_] - '0'));
-    return negative ? -value : value;
+    const std::optional<DecimalNumber> number = readDecimal(text_.substr(position_), -kMaximum, kMaximum);
+    if (!number)
+      return std::nullopt;
+    position_ += number->length;
+    return number->value;
   }
 
   // A hexadecimal number after white space, as "%x" reads it; only its low

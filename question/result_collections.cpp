@@ -3,23 +3,15 @@
 #include <algorithm>
 
 #include "app/base/character_classes.h"
+#include "app/base/decimal_reader.h"
 
 namespace ferret {
 
 long lineScore(std::string_view line) {
   // Cutting to five characters first keeps the number small: at most "99999".
   std::string_view field = line.substr(0, std::min(line.size(), kScoreFieldLength));
-  while (!field.empty() && isWhiteSpace(field.front()))
-    field.remove_prefix(1);
-  bool negative = false;
-  if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
-    negative = field.front() == '-';
-    field.remove_prefix(1);
-  }
-  long value = 0;
-  for (; !field.empty() && isDigit(field.front()); field.remove_prefix(1))
-    value = value * 10 + (field.front() - '0');
-  return negative ? -value : value;
+  const std::optional<DecimalNumber> score = readDecimal(field, -99999, 99999);
+  return score ? score->value : 0;
 }
 
 int compareScores(std::string_view a, std::string_view b) {

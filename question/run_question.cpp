@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/base/character_classes.h"
+#include "app/base/decimal_reader.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
@@ -26,18 +27,9 @@ std::string formatted(const char* format, Texts... texts) {
 // Leading white space skipped, an optional sign, digits up to the first
 // other character; no digits give 0. The text has at most two characters.
 long decimalValue(std::string_view text) {
-  while (!text.empty() && isWhiteSpace(text.front()))
-    text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  long value = 0;
-  for (; !text.empty() && isDigit(text.front()) && value < std::numeric_limits<int>::max() / 10;
-       text.remove_prefix(1))
-    value = value * 10 + (text.front() - '0');
-  return negative ? -value : value;
+  const std::optional<DecimalNumber> number =
+      readDecimal(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  return number ? number->value : 0;
 }
 
 void clearShownResults(QuestionData& data, QuestionView& view) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/base/character_classes.h"
+#include "app/base/decimal_reader.h"
 #include "app/base/settings.h"
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
@@ -39,13 +41,11 @@ std::string initializationFailure(const TcpConnection& connection) {
 }  // namespace
 
 long portNumber(const char* text) {
-  long value = 0;
-  for (const char* p = text; p != nullptr && *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > kPortDigitsLimit)
-      return -1;
-  }
-  return value;
+  // Only digits count, from the first character on; none gives port 0.
+  if (text == nullptr || !isDigit(*text))
+    return 0;
+  const std::optional<DecimalNumber> port = readDecimal(text, 0, kPortDigitsLimit);
+  return port->inRange ? port->value : -1;
 }
 
 std::int32_t initializeSession() {

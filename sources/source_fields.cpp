@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "app/base/character_classes.h"
+#include "app/base/decimal_reader.h"
 
 namespace ferret {
 namespace {
 
-constexpr unsigned long kHighestPort = 65535;
+constexpr long kHighestPort = 65535;
 constexpr std::size_t kPortDigitsLimit = 5;
 
 bool isBlank(const std::string& text) {
@@ -23,10 +24,7 @@ SourceFieldProblem emptyField(SourceField field, const char* label) {
 bool isValidPort(const std::string& port) {
   if (port.empty() || port.size() > kPortDigitsLimit || !std::all_of(port.begin(), port.end(), isDigit))
     return false;
-  unsigned long value = 0;
-  for (const char digit : port)
-    value = value * 10 + static_cast<unsigned long>(digit - '0');
-  return value >= 1 && value <= kHighestPort;
+  return readDecimal(port, 1, kHighestPort)->inRange;
 }
 
 std::optional<SourceFieldProblem> checkSourceFields(const SourceFields& fields) {

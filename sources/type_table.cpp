@@ -8,6 +8,7 @@
 #include "app/base/character_classes.h"
 #include "app/base/checked_memory.h"
 #include "app/base/data_file_places.h"
+#include "app/base/decimal_reader.h"
 #include "app/base/error_box.h"
 #include "app/base/settings.h"
 #include "app/base/text_file_reader.h"
@@ -25,24 +26,11 @@ void skipWhiteSpace(std::string_view& text) {
 
 // A signed decimal number at the front of text, clamped to 16 bits.
 std::optional<std::int16_t> readFlag(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || !isDigit(text.front()))
+  const std::optional<DecimalNumber> flag =
+      readDecimal(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+  if (!flag)
     return std::nullopt;
-  long value = 0;
-  constexpr long kLimit = std::numeric_limits<std::int16_t>::max() + 1L;
-  for (; !text.empty() && isDigit(text.front()); text.remove_prefix(1))
-    if (value < kLimit)
-      value = value * 10 + (text.front() - '0');
-  value = negative ? -value : value;
-  if (value > std::numeric_limits<std::int16_t>::max())
-    value = std::numeric_limits<std::int16_t>::max();
-  if (value < std::numeric_limits<std::int16_t>::min())
-    value = std::numeric_limits<std::int16_t>::min();
-  return static_cast<std::int16_t>(value);
+  return static_cast<std::int16_t>(flag->value);
 }
 
 // A name and a number, the way "%s %d" reads them; no value when either is missing.
