@@ -338,7 +338,7 @@ bool TEditorView::canDo(std::uint16_t command) const {
     case cmCopy: return editor_.hasSelection() && !clipboard_;
     case cmClear: return editor_.hasSelection();
     case cmPaste: return !clipboard_ && !clipboardText().empty();
-    case cmUndo: return editor_.canUndo();
+    case cmUndo: return editor_.canUndo() && !clipboard_;  // the clipboard keeps no undo
     case cmSave:
     case cmSaveAs:
     case cmFind:
