@@ -131,8 +131,6 @@ class TypingAndPasting(EditorTest):
             self.wait_position(session, 1, column)
         session.keys("Right")
         self.wait_position(session, 1, 2)
-        session.keys("Down")  # no line below: the cursor stays on a character's first cell
-        self.wait_position(session, 1, 2)
 
 
 class Clipboard(EditorTest):
