@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "server/database.h"
+#include "server/tie_order.h"
 #include "server/weighted_query.h"
 
 namespace ferret {
@@ -55,16 +56,15 @@ bool SearchableDatabase::read(std::string& error, const std::function<void()>& r
   }
 }
 
-namespace {
-}  // namespace
-
 SearchableDatabase::SearchableDatabase(std::string name, Xapian::Database index, Opener open,
-                                       std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer)
+                                       std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer,
+                                       bool ownIndex)
     : name_(std::move(name)),
       index_(std::move(index)),
       open_(std::move(open)),
       catalogue_(std::move(catalogue)),
-      stemmer_(stemmer) {}
+      stemmer_(stemmer),
+      ownIndex_(ownIndex) {}
 
 std::optional<Xapian::docid> SearchableDatabase::lookUp(std::string_view id) {
   const std::string term = idTerm(id);
@@ -81,7 +81,7 @@ std::vector<ScoredDocument> SearchableDatabase::rank(std::string_view question,
                                                      std::size_t maximum) {
   Xapian::Enquire enquire(index_);
   enquire.set_weighting_scheme(Xapian::BM25Weight(kBm25K1, 0, 1, kBm25B, 0.5));
-  enquire.set_sort_by_relevance_then_value(kSortKeySlot, false);
+  orderTiesById(enquire, index_, ownIndex_);
   Xapian::Query query = questionQuery(stemmer_, question);
   Xapian::RSet relevant;
   for (const std::string& id : relevantIds)
@@ -99,7 +99,8 @@ std::vector<ScoredDocument> SearchableDatabase::rank(std::string_view question,
       enquire.get_mset(0, static_cast<Xapian::doccount>(maximum), relevant.empty() ? nullptr : &relevant);
   const double ceiling = matches.get_max_possible();
   for (auto it = matches.begin(); it != matches.end(); ++it)
-    if (auto record = decodeRecord(it.get_document().get_data()))
+    // The docid comes from this very revision: no need to check that it exists.
+    if (auto record = decodeRecord(index_.get_document(*it, Xapian::DOC_ASSUME_VALID).get_data()))
       ranked.push_back({std::move(*record), scaledScore(it.get_weight(), ceiling)});
   return ranked;
 }
@@ -139,7 +140,7 @@ Searcher::Searcher(const ServedDatabases& served, std::vector<Xapian::Database> 
     databases_.emplace_back(
         served.option(i).name, std::move(indexes[i]),
         [&served, i] { return openXapianDatabase(served.option(i), served.indexPath(i)); }, served.catalogue(i),
-        *stemmer_);
+        *stemmer_, served.option(i).xapianSpec.empty());
 }
 
 void Searcher::synchronise() {

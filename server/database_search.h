@@ -10,7 +10,7 @@
 // scaled to 1..1000 against the most any document could weigh for the same
 // query (Xapian's upper bound), so the best possible match scores 1000;
 // equal weights are listed in id order (sortKey), also where the maximum
-// cuts through them (Xapian sorts by relevance, then by value 0).
+// cuts through them (tie_order.h).
 
 #include <xapian.h>
 
@@ -46,8 +46,9 @@ class SearchableDatabase {
   /// Opens the database afresh (throws what Xapian throws).
   using Opener = std::function<Xapian::Database()>;
 
+  /// ownIndex: index is the server's own index of a directory (not shards).
   SearchableDatabase(std::string name, Xapian::Database index, Opener open,
-                     std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer);
+                     std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer, bool ownIndex);
 
   const std::string& name() const { return name_; }
   const std::string& catalogue() const { return *catalogue_; }
@@ -82,6 +83,7 @@ class SearchableDatabase {
   Opener open_;
   std::shared_ptr<const std::string> catalogue_;
   TermStemmer& stemmer_;
+  bool ownIndex_;
 };
 
 /// Every served database, with handles of its own; for one thread at a time.

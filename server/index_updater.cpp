@@ -12,6 +12,7 @@
 #include "server/document_preparer.h"
 #include "server/document_record.h"
 #include "server/document_store.h"
+#include "server/tie_order.h"
 
 namespace ferret {
 namespace {
@@ -97,8 +98,11 @@ class Updater {
 
   /// Notes in the index that an update is under way, before its first change.
   void markStarted() {
-    if (!started_)
+    if (!started_) {
       index_.set_metadata(kCompleteKey, "0");
+      // Until the update has finished, the docids may be in any order.
+      index_.set_metadata(kIdOrderKey, "0");
+    }
     started_ = true;
   }
 
@@ -194,12 +198,14 @@ std::optional<UpdateCounts> updateIndex(std::string_view name, const fs::path& d
       updater.removeUnseen(entries);
     const bool unfinished = index.get_metadata(kCompleteKey) != "1" || index.get_metadata(kCatalogueKey).empty() ||
                             index.get_metadata(kFormatKey) != kFormat ||
-                            index.get_metadata(kDirectoryKey) != directory.string();
+                            index.get_metadata(kDirectoryKey) != directory.string() ||
+                            index.get_metadata(kIdOrderKey).empty();
     if (!updater.counts().stopped && (updater.started() || unfinished)) {
       index.commit();
       index.set_metadata(kCatalogueKey, buildCatalogue(name, recordsInIdOrder(index)));
       index.set_metadata(kFormatKey, kFormat);
       index.set_metadata(kDirectoryKey, directory.string());
+      index.set_metadata(kIdOrderKey, docidsFollowIdOrder(index) ? "1" : "0");
       index.set_metadata(kCompleteKey, "1");
     }
     index.commit();

@@ -337,19 +337,33 @@ TEST_F(RankingTest, HonoursTheMaximumAndMatchesNothingForUnknownWords) {
 }
 
 TEST_F(RankingTest, TiesAreListedInIdOrder) {
-  // The same length each (the path's words count too); the first in id
-  // order is indexed last, so index order cannot stand in for id order.
+  // The same length each (the path's words count too). First as built
+  // afresh, in id order; then the first in id order is indexed last, so
+  // index order cannot stand in for id order; then it goes again.
   corpus_.files().write("b-x.txt", "cat");
   corpus_.files().write("b/x.txt", "cat");
   corpus_.files().write("c/x.txt", "dog");
-  ASSERT_TRUE(corpus_.update());
-  corpus_.files().write("a/x.txt", "cat");
-  ASSERT_TRUE(corpus_.update());
-  // Part by part: "b" sorts before "b-x.txt".
-  EXPECT_EQ(order("cat"), (std::vector<std::string>{"a/x.txt", "b/x.txt", "b-x.txt"}));
-  // Also where the maximum cuts through the tie.
-  EXPECT_EQ(order("cat", 1), (std::vector<std::string>{"a/x.txt"}));
-  EXPECT_EQ(order("cat", 2), (std::vector<std::string>{"a/x.txt", "b/x.txt"}));
+  corpus_.files().write("d/x.txt", "cat");
+  const std::vector<std::string> all = {"a/x.txt", "b/x.txt", "b-x.txt", "d/x.txt"};
+  struct Stage {
+    const char* what;
+    bool withFirst;
+  };
+  for (const Stage stage : {Stage{"built afresh", false}, Stage{"first id added last", true},
+                            Stage{"first id removed", false}}) {
+    if (stage.withFirst)
+      corpus_.files().write("a/x.txt", "cat");
+    else
+      std::filesystem::remove(corpus_.files().root() / "a/x.txt");
+    ASSERT_TRUE(corpus_.update());
+    const std::vector<std::string> expected(all.begin() + (stage.withFirst ? 0 : 1), all.end());
+    // Part by part: "b" sorts before "b-x.txt".
+    EXPECT_EQ(order("cat"), expected) << stage.what;
+    // Also where the maximum cuts through the tie.
+    for (std::size_t maximum = 1; maximum < expected.size(); ++maximum)
+      EXPECT_EQ(order("cat", maximum), std::vector<std::string>(expected.begin(), expected.begin() + maximum))
+          << stage.what << ", at most " << maximum;
+  }
 }
 
 TEST_F(RankingTest, ARelevantDocumentRaisesARelatedOne) {
