@@ -45,13 +45,22 @@ std::vector<finalcut::FDialog*> tileableWindows() {
   return windows;
 }
 
+// The desktop (the main widget) with its background and every window on it;
+// redrawing the application object alone would leave the background blank.
+void redrawDesktop() {
+  auto* root = finalcut::FApplication::getApplicationObject();
+  if (root != nullptr)
+    root->redraw();
+  if (finalcut::FWidget* desktop = finalcut::FWidget::getMainWidget(); desktop != nullptr && desktop != root)
+    desktop->redraw();
+}
+
 void arrange(const std::vector<finalcut::FDialog*>& windows, const std::vector<TileRect>& rects) {
   if (rects.size() != windows.size())
     return;  // not enough room: nothing moves
   for (std::size_t i = 0; i < windows.size(); ++i)
     placeWindow(windows[i], rects[i]);
-  if (auto* root = finalcut::FApplication::getApplicationObject())
-    root->redraw();
+  redrawDesktop();
 }
 
 }  // namespace
@@ -98,8 +107,7 @@ void activateWindow(finalcut::FDialog* window) {
     return;
   finalcut::FWindow::raiseWindow(window);
   window->activateDialog();
-  if (auto* root = finalcut::FApplication::getApplicationObject())
-    root->redraw();
+  redrawDesktop();
 }
 
 void restoreTextCursor() {

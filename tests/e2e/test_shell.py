@@ -293,6 +293,24 @@ class Gadgets(ShellTest):
                                and all(line == shade for line in lines[1:height - 1]),
                                "the whole %dx%d desktop drawn" % (width, height))
 
+    def test_next_and_previous_window_keep_the_desktop_background(self):
+        session = self.started()
+        session.wait_for("New Question")
+        session.click(10, 12)  # the first window's Query line
+        session.wait_cursor_row(12)
+        session.type("marker")  # only the first window shows it
+        session.wait_for("marker")
+        session.keys("F7")  # a second, empty window in front of it
+        session.wait_gone("marker")
+        shade = "\u2591" * 80
+        for key, shown in (("F6", True), ("S-F6", False), ("F6", True)):
+            with self.subTest(key=key):
+                session.keys(key)
+                lines = session.wait_until(lambda lines: ("marker" in "\n".join(lines)) == shown,
+                                           "the other window in front")
+                self.assertEqual(lines[1], shade)  # the row above every window
+                self.assertTrue(all(line.startswith("\u2591" * 4) for line in lines[1:24]), session.text())
+
 
 class ShellEscape(ShellTest):
     def test_shell_runs_and_returns(self):
