@@ -1,5 +1,7 @@
 #include "editor/editor_dialog_ports.h"
 
+#include <optional>
+
 #include <final/final.h>
 
 #include "app/ui/display_text.h"
@@ -13,11 +15,39 @@ namespace {
 
 using finalcut::FMessageBox;
 
+DesktopArea desktopArea();
+
+/// A Yes/No/Cancel box that stays where it is put instead of centring itself.
+/// The toolkit's box is taller than the place computed for it (its title bar
+/// is a row of its own), so a box at the top keeps its top edge there and a
+/// box at the bottom its bottom edge.
+class TPlacedMessageBox final : public FMessageBox {
+ public:
+  TPlacedMessageBox(std::string_view message, const ScreenBox* box)
+      : FMessageBox("Information", finalcut::FString(toDisplayText(message)), ButtonType::Yes, ButtonType::No,
+                    ButtonType::Cancel, dialogParent()) {
+    if (box != nullptr)
+      box_ = *box;
+    adjustSize();
+  }
+
+ private:
+  void adjustSize() override {
+    FMessageBox::adjustSize();
+    if (!box_)
+      return;
+    const int desktopTop = desktopArea().top;
+    const bool atTop = box_->ay <= desktopTop + 1;
+    const int top = atTop ? box_->ay : box_->by - static_cast<int>(getHeight());
+    // Window positions are 1-based and count from the desktop's first row.
+    setPos(finalcut::FPoint{box_->ax + 1, top - desktopTop + 1}, false);
+  }
+
+  std::optional<ScreenBox> box_;
+};
+
 Command confirmBox(std::string_view text, const ScreenBox* box) {
-  FMessageBox message("Information", finalcut::FString(toDisplayText(text)), FMessageBox::ButtonType::Yes,
-                      FMessageBox::ButtonType::No, FMessageBox::ButtonType::Cancel, dialogParent());
-  if (box != nullptr)
-    message.setPos(finalcut::FPoint{box->ax + 1, box->ay + 1}, false);
+  TPlacedMessageBox message(text, box);
   switch (message.exec()) {
     case FMessageBox::ButtonType::Yes: return cmYes;
     case FMessageBox::ButtonType::No: return cmNo;

@@ -239,6 +239,41 @@ class FindAndReplace(EditorTest):
         self.assertNotIn(NOT_FOUND, session.text())
 
 
+    def test_prompted_replacements_ask_below_a_cursor_in_the_upper_part(self):
+        session = self.started()
+        session.write("pets.txt", "cat cat\n")
+        self.open_file(session, "pets.txt")
+        self.menu(session, "M-e", "Search again", "r")
+        session.wait_for("New text")
+        find_row = self.row_of(session, "Text to find") + 1
+        session.wait_cursor_row(find_row)
+        session.type("cat")
+        session.keys("Tab")
+        session.wait_cursor_row(find_row + 3)
+        session.type("cow")
+        for row in range(find_row + 5, find_row + 9):
+            session.keys("Tab")
+            session.wait_cursor_row(row)
+            if row >= find_row + 7:  # Prompt on replace, Replace all
+                session.keys("Space")
+                session.wait_until(lambda lines: lines[row - 1][lines[row - 1].index("[") + 1] != " ",
+                                   "the box on row %d checked" % row)
+        session.keys("Tab")
+        session.wait_until(lambda lines: session.cursor()[1] != find_row + 8, "the focus on OK")
+        session.keys("Enter")
+        prompt = "Replace this occurence?"
+        row = self.row_of(session, prompt)
+        self.assertGreater(row, session.height // 2)  # the cursor is on row 4: the prompt goes to the bottom
+        session.keys("y")
+        session.wait_for("cow cat")
+        session.wait_for(prompt)
+        session.keys("n")
+        session.wait_gone(prompt)
+        session.keys("F2")
+        self.wait_file(session, "pets.txt", b"cow cat\n")
+        self.assertNotIn(NOT_FOUND, session.text())
+
+
 class ClosingAModifiedFile(EditorTest):
     def test_the_answer_decides(self):
         cases = [
