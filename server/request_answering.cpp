@@ -1,5 +1,9 @@
 #include "server/request_answering.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
+
 #include "server/request_log.h"
 #include "server/response_shaping.h"
 #include "transport/transport_header.h"
@@ -63,6 +67,28 @@ AnswerBatch answerRequests(AnswerJob job, const RequestAnswer& answer, FaultBudg
   }
   batch.unanswered = std::move(job.requests);
   return batch;
+}
+
+void writeAhead(AnswerBatch& batch, int socket) {
+  std::size_t done = 0;  // answers written whole
+  for (; done < batch.answers.size() && !batch.answers[done].paced; ++done) {
+    std::vector<std::uint8_t>& bytes = batch.answers[done].bytes;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t sent =
+          ::send(socket, bytes.data() + written, bytes.size() - written, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent < 0 && errno == EINTR)
+        continue;
+      if (sent <= 0)
+        break;
+      written += static_cast<std::size_t>(sent);
+    }
+    if (written < bytes.size()) {
+      bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(written));
+      break;
+    }
+  }
+  batch.answers.erase(batch.answers.begin(), batch.answers.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 }  // namespace ferret

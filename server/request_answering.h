@@ -31,6 +31,10 @@ struct AnswerJob {
   std::string peer;
   std::deque<RequestMessage> requests;
   ConnectionLimits limits;
+  /// A duplicate of the connection's socket, or -1. Given only when nothing
+  /// of the connection's output waits, so that answers written here go out
+  /// in order; the worker writes ahead (writeAhead) and closes it.
+  int socket = -1;
 };
 
 /// What goes out for one answered request.
@@ -53,5 +57,12 @@ struct AnswerBatch {
 /// Answers job's requests in order with answer; stops early once the
 /// answers hold more than outputBound bytes.
 AnswerBatch answerRequests(AnswerJob job, const RequestAnswer& answer, FaultBudget& budget, std::size_t outputBound);
+
+/// Writes the leading answers of batch to socket as far as the socket takes
+/// them without waiting, up to the first paced one (which goes at the loop's
+/// pace); what was written leaves the batch, the rest stays for the loop.
+/// A failing socket leaves its answers to the loop too, which then sees the
+/// failure itself.
+void writeAhead(AnswerBatch& batch, int socket);
 
 }  // namespace ferret

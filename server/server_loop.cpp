@@ -1,5 +1,6 @@
 #include "server/server_loop.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -112,6 +113,11 @@ void ServerLoop::dispatch(Connection& connection) {
     return;
   AnswerJob job{connection.serial(), connection.peer(), std::move(connection.requests()), connection.limits()};
   connection.requests().clear();
+  // With no output of its own waiting, the worker may write the answers
+  // itself, through a descriptor of its own (the loop may close the
+  // connection's before the batch comes back). Without one, the loop writes.
+  if (!connection.hasOutput())
+    job.socket = ::fcntl(connection.descriptor(), F_DUPFD_CLOEXEC, 0);
   connection.setBusy(true);
   workers_->submit(std::move(job));
 }

@@ -2,15 +2,22 @@
 // The threads that answer requests beside the server loop, so that the loop
 // keeps accepting, reading and writing while a long search runs. Each thread
 // makes its own answer function when it starts (for example one with its
-// own database handle) and takes jobs from one queue; finished batches wait
-// in a second queue, and an event descriptor becomes readable whenever one
-// is there, for the loop to poll.
+// own database handle). A job goes straight to the thread that became idle
+// last (its caches are the warmest, and one client keeps being answered by
+// one thread), or waits in a queue while every thread is busy. A job that
+// brings its own socket (AnswerJob::socket) has its answers written there
+// by the thread, as far as the socket takes them at once, so the client
+// need not wait for the loop to wake first. Finished batches wait in a
+// second queue, and an event descriptor becomes readable whenever one is
+// there, for the loop to poll.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <latch>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,14 +46,23 @@ class WorkerPool {
   std::vector<AnswerBatch> takeFinished();
 
  private:
-  void work(RequestAnswer answer, std::latch& ready);
+  /// What one thread waits on while it is idle.
+  struct Slot {
+    std::condition_variable wake;
+    std::optional<AnswerJob> job;
+  };
+
+  void work(Slot& slot, RequestAnswer answer, std::latch& ready);
+  /// The next job for slot, or nullopt once the pool stops.
+  std::optional<AnswerJob> nextJob(Slot& slot);
 
   FaultBudget& budget_;
   std::size_t outputBound_;
   int wake_ = -1;
   std::mutex mutex_;
-  std::condition_variable jobWaiting_;
-  std::deque<AnswerJob> jobs_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  std::vector<Slot*> idle_;  // the thread idle longest first, the one idle last at the back
+  std::deque<AnswerJob> jobs_;  // while no thread is idle
   std::vector<AnswerBatch> finished_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

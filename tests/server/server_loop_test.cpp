@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -126,6 +127,59 @@ TEST(AnswerRequestsTest, StallAndCloseAfterResponseEndTheBatch) {
   const AnswerBatch closed = answerRequests({1, "peer", {messageOf('a'), messageOf('b')}, {}}, echoAnswer(5), close, 1000);
   EXPECT_TRUE(closed.close);
   EXPECT_EQ(closed.answers.size(), 1u);
+}
+
+/// Everything readable on descriptor now.
+std::vector<std::uint8_t> drain(int descriptor) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (ssize_t n; (n = ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  return bytes;
+}
+
+AnswerBatch batchOf(const std::vector<std::pair<std::string, bool>>& answers) {
+  AnswerBatch batch;
+  for (const auto& [text, paced] : answers)
+    batch.answers.push_back({std::vector<std::uint8_t>(text.begin(), text.end()), paced});
+  return batch;
+}
+
+std::string textOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(WriteAheadTest, WritesWhatTheSocketTakesAndLeavesTheRestInOrder) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const int small = 4096;
+  ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+  const std::string first(3000, 'a'), second(300000, 'b'), third = "ccc";
+
+  // A full socket: what went out and what stayed make up the answers, in order, once each.
+  AnswerBatch full = batchOf({{first, false}, {second, false}, {third, false}});
+  writeAhead(full, pair[0]);
+  std::string sent = textOf(drain(pair[1]));
+  ASSERT_FALSE(sent.empty());
+  ASSERT_FALSE(full.answers.empty()) << "the socket cannot have taken 300 kB at once";
+  EXPECT_EQ(textOf(full.answers.back().bytes), third);
+  for (const AnsweredMessage& left : full.answers)
+    sent += textOf(left.bytes);
+  EXPECT_EQ(sent, first + second + third);
+
+  // A paced answer and all after it go at the loop's pace.
+  AnswerBatch paced = batchOf({{"one", false}, {"two", true}, {"three", false}});
+  writeAhead(paced, pair[0]);
+  EXPECT_EQ(textOf(drain(pair[1])), "one");
+  ASSERT_EQ(paced.answers.size(), 2u);
+  EXPECT_EQ(textOf(paced.answers[0].bytes), "two");
+  EXPECT_TRUE(paced.answers[0].paced);
+
+  // A socket whose peer is gone keeps everything for the loop, which sees the failure itself.
+  ::close(pair[1]);
+  AnswerBatch failing = batchOf({{"one", false}, {"two", false}});
+  writeAhead(failing, pair[0]);
+  ASSERT_EQ(failing.answers.size(), 2u);
+  EXPECT_EQ(textOf(failing.answers[0].bytes), "one");
+  ::close(pair[0]);
 }
 
 struct ConfigCase {
