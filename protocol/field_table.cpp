@@ -47,12 +47,12 @@ void releaseSlot(const FieldSlot& slot) {
   presetSlot(slot);
 }
 
-std::uint8_t* encodeSlot(const TaggedField& field, std::uint8_t* position, SpaceLeft& spaceLeft) {
+std::uint8_t* encodeSlot(const ConstTaggedField& field, std::uint8_t* position, SpaceLeft& spaceLeft) {
   return std::visit(
-      Overloaded{[&](std::int32_t* number) { return encodeNumberField(*number, field.tag, position, spaceLeft); },
-                 [&](char** text) { return encodeStringField(*text, field.tag, position, spaceLeft); },
-                 [&](AnyBuffer** any) { return encodeAnyField(*any, field.tag, position, spaceLeft); },
-                 [&](TypeListSlot types) { return encodeTypeList(*types.list, position, spaceLeft); }},
+      Overloaded{[&](const std::int32_t* number) { return encodeNumberField(*number, field.tag, position, spaceLeft); },
+                 [&](char* const* text) { return encodeStringField(*text, field.tag, position, spaceLeft); },
+                 [&](AnyBuffer* const* any) { return encodeAnyField(*any, field.tag, position, spaceLeft); },
+                 [&](ConstTypeListSlot types) { return encodeTypeList(*types.list, position, spaceLeft); }},
       field.slot);
 }
 
@@ -97,8 +97,8 @@ void releaseFields(FieldTable fields) {
     releaseSlot(field.slot);
 }
 
-std::uint8_t* encodeFields(FieldTable fields, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  for (const TaggedField& field : fields)
+std::uint8_t* encodeFields(ConstFieldTable fields, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  for (const ConstTaggedField& field : fields)
     position = encodeSlot(field, position, spaceLeft);
   return position;
 }
@@ -117,7 +117,7 @@ const std::uint8_t* decodeFields(FieldTable fields, const std::uint8_t* position
   return position;
 }
 
-std::uint8_t* encodeCompoundRecord(std::uint32_t tag, std::uint32_t declaredMaximum, FieldTable fields,
+std::uint8_t* encodeCompoundRecord(std::uint32_t tag, std::uint32_t declaredMaximum, ConstFieldTable fields,
                                    std::uint8_t* position, SpaceLeft& spaceLeft) {
   std::uint8_t* start = position;
   int reserve = 0;

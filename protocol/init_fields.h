@@ -25,9 +25,10 @@ const std::uint8_t* decodeInitLeadingFields(OptionFlags& options, std::int32_t& 
                                             std::int32_t& maximumRecordSize, const std::uint8_t* position,
                                             const std::uint8_t* end);
 
-/// The optional fields of an initialization unit, in writing order.
+/// The optional fields of an initialization unit, in writing order;
+/// read-only slots for a const unit.
 template <typename Unit>
-std::array<TaggedField, 5> initOptionalFields(Unit& unit) {
+FieldsOf<Unit, 5> initOptionalFields(Unit& unit) {
   return {{
       {tags::kIdAuthentication, &unit.idAuthentication},
       {tags::kImplementationId, &unit.implementationId},

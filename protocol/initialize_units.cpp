@@ -29,12 +29,11 @@ void releaseInitializeRequest(InitializeRequest* request) {
 std::uint8_t* encodeInitializeRequest(const InitializeRequest* request, std::uint8_t* position, SpaceLeft& spaceLeft) {
   if (request == nullptr)
     return nullptr;
-  InitializeRequest view = *request;  // the slot table needs a mutable record; nothing is written through it
   std::uint8_t* start = position;
   position = beginUnit(request->pduType, start, spaceLeft);
   position = encodeInitLeadingFields(request->options, request->preferredMessageSize, request->maximumRecordSize,
                                      position, spaceLeft);
-  position = encodeFields(initOptionalFields(view), position, spaceLeft);
+  position = encodeFields(initOptionalFields(*request), position, spaceLeft);
   // The user information is never written: this unit has no trailer.
   return finishUnit(start, position, spaceLeft);
 }
@@ -83,13 +82,12 @@ std::uint8_t* encodeInitializeResponse(const InitializeResponse* response, std::
                                        SpaceLeft& spaceLeft) {
   if (response == nullptr)
     return nullptr;
-  InitializeResponse view = *response;  // the slot table needs a mutable record; nothing is written through it
   std::uint8_t* start = position;
   position = beginUnit(response->pduType, start, spaceLeft);
   position = encodeBoolean(response->result, position, spaceLeft);
   position = encodeInitLeadingFields(response->options, response->preferredMessageSize, response->maximumRecordSize,
                                      position, spaceLeft);
-  position = encodeFields(initOptionalFields(view), position, spaceLeft);
+  position = encodeFields(initOptionalFields(*response), position, spaceLeft);
   position = finishUnit(start, position, spaceLeft);
   if (position == nullptr || response->userInformation == nullptr)
     return position;

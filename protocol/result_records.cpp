@@ -18,7 +18,8 @@ namespace ferret {
 // the decoder fills in any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 11> fieldsOfDocumentHeader(DocumentHeader& header) {
+template <typename Record>  // DocumentHeader or const DocumentHeader
+FieldsOf<Record, 11> fieldsOfDocumentHeader(Record& header) {
   return {{
       {tags::kDocumentId, &header.documentId},
       {tags::kNumber117, &header.number117},
@@ -26,7 +27,7 @@ std::array<TaggedField, 11> fieldsOfDocumentHeader(DocumentHeader& header) {
       {tags::kNumber119, &header.number119},
       {tags::kDocumentLength, &header.documentLength},
       {tags::kNumber131, &header.number131},
-      {tags::kTypeList, TypeListSlot{&header.types}},
+      {tags::kTypeList, typeListSlot(header.types)},
       {tags::kText121, &header.text121},
       {tags::kText122, &header.text122},
       {tags::kHeadline, &header.headline},
@@ -44,15 +45,16 @@ DocumentHeader* buildDocumentHeader(DocumentId* documentId, std::int32_t number1
 }
 
 void releaseDocumentHeader(DocumentHeader* header) {
-  releaseTableRecord(header, fieldsOfDocumentHeader);
+  releaseTableRecord(header, fieldsOfDocumentHeader<DocumentHeader>);
 }
 
 std::uint8_t* encodeDocumentHeader(const DocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentHeader, kDocumentHeaderMaximum, header, fieldsOfDocumentHeader, position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentHeader, kDocumentHeaderMaximum, header, fieldsOfDocumentHeader<const DocumentHeader>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(header, fieldsOfDocumentHeader, position, end);
+  return decodeTableRecord(header, fieldsOfDocumentHeader<DocumentHeader>, position, end);
 }
 
 // A document header without types and texts; decoded and released unused.
@@ -60,7 +62,8 @@ const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uin
 // the decoder fills in any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 6> fieldsOfShortDocumentHeader(ShortDocumentHeader& header) {
+template <typename Record>  // ShortDocumentHeader or const ShortDocumentHeader
+FieldsOf<Record, 6> fieldsOfShortDocumentHeader(Record& header) {
   return {{
       {tags::kDocumentId, &header.documentId},
       {tags::kNumber117, &header.number117},
@@ -80,15 +83,16 @@ ShortDocumentHeader* buildShortDocumentHeader(DocumentId* documentId, std::int32
 }
 
 void releaseShortDocumentHeader(ShortDocumentHeader* header) {
-  releaseTableRecord(header, fieldsOfShortDocumentHeader);
+  releaseTableRecord(header, fieldsOfShortDocumentHeader<ShortDocumentHeader>);
 }
 
 std::uint8_t* encodeShortDocumentHeader(const ShortDocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kShortDocumentHeader, kShortDocumentHeaderMaximum, header, fieldsOfShortDocumentHeader, position, spaceLeft);
+  return encodeTableRecord(tags::kShortDocumentHeader, kShortDocumentHeaderMaximum, header, fieldsOfShortDocumentHeader<const ShortDocumentHeader>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeShortDocumentHeader(ShortDocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(header, fieldsOfShortDocumentHeader, position, end);
+  return decodeTableRecord(header, fieldsOfShortDocumentHeader<ShortDocumentHeader>, position, end);
 }
 
 // A document header with three more texts; decoded and released unused.
@@ -96,7 +100,8 @@ const std::uint8_t* decodeShortDocumentHeader(ShortDocumentHeader*& header, cons
 // the decoder fills in any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 14> fieldsOfLongDocumentHeader(LongDocumentHeader& header) {
+template <typename Record>  // LongDocumentHeader or const LongDocumentHeader
+FieldsOf<Record, 14> fieldsOfLongDocumentHeader(Record& header) {
   return {{
       {tags::kDocumentId, &header.documentId},
       {tags::kNumber117, &header.number117},
@@ -104,7 +109,7 @@ std::array<TaggedField, 14> fieldsOfLongDocumentHeader(LongDocumentHeader& heade
       {tags::kNumber119, &header.number119},
       {tags::kDocumentLength, &header.documentLength},
       {tags::kNumber131, &header.number131},
-      {tags::kTypeList, TypeListSlot{&header.types}},
+      {tags::kTypeList, typeListSlot(header.types)},
       {tags::kText121, &header.text121},
       {tags::kText122, &header.text122},
       {tags::kHeadline, &header.headline},
@@ -126,15 +131,16 @@ LongDocumentHeader* buildLongDocumentHeader(DocumentId* documentId, std::int32_t
 }
 
 void releaseLongDocumentHeader(LongDocumentHeader* header) {
-  releaseTableRecord(header, fieldsOfLongDocumentHeader);
+  releaseTableRecord(header, fieldsOfLongDocumentHeader<LongDocumentHeader>);
 }
 
 std::uint8_t* encodeLongDocumentHeader(const LongDocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kLongDocumentHeader, kLongDocumentHeaderMaximum, header, fieldsOfLongDocumentHeader, position, spaceLeft);
+  return encodeTableRecord(tags::kLongDocumentHeader, kLongDocumentHeaderMaximum, header, fieldsOfLongDocumentHeader<const LongDocumentHeader>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeLongDocumentHeader(LongDocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(header, fieldsOfLongDocumentHeader, position, end);
+  return decodeTableRecord(header, fieldsOfLongDocumentHeader<LongDocumentHeader>, position, end);
 }
 
 // The answer to a retrieval: a range of a document's bytes.
@@ -142,7 +148,8 @@ const std::uint8_t* decodeLongDocumentHeader(LongDocumentHeader*& header, const 
 // the decoder fills in any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 3> fieldsOfDocumentText(DocumentText& text) {
+template <typename Record>  // DocumentText or const DocumentText
+FieldsOf<Record, 3> fieldsOfDocumentText(Record& text) {
   return {{
       {tags::kDocumentId, &text.documentId},
       {tags::kNumber117, &text.number117},
@@ -157,15 +164,16 @@ DocumentText* buildDocumentText(DocumentId* documentId, std::int32_t number117, 
 }
 
 void releaseDocumentText(DocumentText* text) {
-  releaseTableRecord(text, fieldsOfDocumentText);
+  releaseTableRecord(text, fieldsOfDocumentText<DocumentText>);
 }
 
 std::uint8_t* encodeDocumentText(const DocumentText* text, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentTextRecord, kDocumentTextMaximum, text, fieldsOfDocumentText, position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentTextRecord, kDocumentTextMaximum, text, fieldsOfDocumentText<const DocumentText>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeDocumentText(DocumentText*& text, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(text, fieldsOfDocumentText, position, end);
+  return decodeTableRecord(text, fieldsOfDocumentText<DocumentText>, position, end);
 }
 
 // A document's headline texts; decoded and released unused.
@@ -173,7 +181,8 @@ const std::uint8_t* decodeDocumentText(DocumentText*& text, const std::uint8_t* 
 // the decoder fills in any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 6> fieldsOfDocumentHeadline(DocumentHeadline& headline) {
+template <typename Record>  // DocumentHeadline or const DocumentHeadline
+FieldsOf<Record, 6> fieldsOfDocumentHeadline(Record& headline) {
   return {{
       {tags::kDocumentId, &headline.documentId},
       {tags::kNumber117, &headline.number117},
@@ -192,15 +201,16 @@ DocumentHeadline* buildDocumentHeadline(DocumentId* documentId, std::int32_t num
 }
 
 void releaseDocumentHeadline(DocumentHeadline* headline) {
-  releaseTableRecord(headline, fieldsOfDocumentHeadline);
+  releaseTableRecord(headline, fieldsOfDocumentHeadline<DocumentHeadline>);
 }
 
 std::uint8_t* encodeDocumentHeadline(const DocumentHeadline* headline, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentHeadline, kDocumentHeadlineMaximum, headline, fieldsOfDocumentHeadline, position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentHeadline, kDocumentHeadlineMaximum, headline, fieldsOfDocumentHeadline<const DocumentHeadline>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeDocumentHeadline(DocumentHeadline*& headline, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(headline, fieldsOfDocumentHeadline, position, end);
+  return decodeTableRecord(headline, fieldsOfDocumentHeadline<DocumentHeadline>, position, end);
 }
 
 // Further texts of a document; decoded and released unused.
@@ -208,7 +218,8 @@ const std::uint8_t* decodeDocumentHeadline(DocumentHeadline*& headline, const st
 // the decoder fills in any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 5> fieldsOfDocumentExtras(DocumentExtras& extras) {
+template <typename Record>  // DocumentExtras or const DocumentExtras
+FieldsOf<Record, 5> fieldsOfDocumentExtras(Record& extras) {
   return {{
       {tags::kDocumentId, &extras.documentId},
       {tags::kNumber117, &extras.number117},
@@ -226,15 +237,16 @@ DocumentExtras* buildDocumentExtras(DocumentId* documentId, std::int32_t number1
 }
 
 void releaseDocumentExtras(DocumentExtras* extras) {
-  releaseTableRecord(extras, fieldsOfDocumentExtras);
+  releaseTableRecord(extras, fieldsOfDocumentExtras<DocumentExtras>);
 }
 
 std::uint8_t* encodeDocumentExtras(const DocumentExtras* extras, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentExtras, kDocumentExtrasMaximum, extras, fieldsOfDocumentExtras, position, spaceLeft);
+  return encodeTableRecord(tags::kDocumentExtras, kDocumentExtrasMaximum, extras, fieldsOfDocumentExtras<const DocumentExtras>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeDocumentExtras(DocumentExtras*& extras, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(extras, fieldsOfDocumentExtras, position, end);
+  return decodeTableRecord(extras, fieldsOfDocumentExtras<DocumentExtras>, position, end);
 }
 
 // The WAIS part of a search response: document headers, document texts, the

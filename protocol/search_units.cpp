@@ -28,7 +28,8 @@ struct SearchRequestFields {
   AnyBuffer* referenceId;
 };
 
-std::array<TaggedField, 5> fieldsOfSearchRequest(SearchRequestFields& wire) {
+template <typename Record>  // SearchRequestFields or const SearchRequestFields
+FieldsOf<Record, 5> fieldsOfSearchRequest(Record& wire) {
   return {{
       {tags::kResultSetName, &wire.resultSetName},
       {tags::kDatabaseNames, &wire.databaseNames},
@@ -52,7 +53,7 @@ std::uint8_t* encodeFixedPart(const SearchRequest& request, std::uint8_t* positi
 std::uint8_t* encodeTaggedPart(const SearchRequest& request, std::uint8_t* position, SpaceLeft& spaceLeft) {
   std::optional<std::string> databaseNames = joinDatabaseNames(request.databaseNames);
   std::optional<std::string> elementSetNames = joinElementSetNames(request.elementSetNames);
-  SearchRequestFields wire{request.resultSetName, textOf(databaseNames), request.queryType, textOf(elementSetNames),
+  const SearchRequestFields wire{request.resultSetName, textOf(databaseNames), request.queryType, textOf(elementSetNames),
                            request.referenceId};
   return encodeFields(fieldsOfSearchRequest(wire), position, spaceLeft);
 }
@@ -188,7 +189,8 @@ namespace {
 
 constexpr int kSearchStatusSize = 1;
 
-std::array<TaggedField, 3> fieldsOfSearchResponse(SearchResponse& response) {
+template <typename Record>  // SearchResponse or const SearchResponse
+FieldsOf<Record, 3> fieldsOfSearchResponse(Record& response) {
   return {{
       {tags::kResultSetStatus, &response.resultSetStatus},
       {tags::kPresentStatus, &response.presentStatus},
@@ -231,11 +233,10 @@ void releaseSearchResponse(SearchResponse* response) {
 std::uint8_t* encodeSearchResponse(const SearchResponse* response, std::uint8_t* position, SpaceLeft& spaceLeft) {
   if (response == nullptr)
     return nullptr;
-  SearchResponse view = *response;  // the slot table needs a mutable record; nothing is written through it
   std::uint8_t* start = position;
   position = beginUnit(response->pduType, start, spaceLeft);
   position = encodeFixedPart(*response, position, spaceLeft);
-  position = encodeFields(fieldsOfSearchResponse(view), position, spaceLeft);
+  position = encodeFields(fieldsOfSearchResponse(*response), position, spaceLeft);
   position = finishUnit(start, position, spaceLeft);
   if (position == nullptr || response->userInformation == nullptr)
     return position;

@@ -2,8 +2,10 @@
 // Release, encode and decode of a result record that is one compound field
 // whose nested fields are all described by its field table.
 //
-// Each record kind gives the table with a function fieldsOf(Record&) and
-// passes it here; the four operations of the kind are then one line each.
+// Each record kind gives its table as a function template over the record's
+// constness (FieldsOf in field_table.h) and passes it here, instantiated for
+// the record or, to encode, for the const record; the four operations of the
+// kind are then one line each.
 
 #include <cstdint>
 
@@ -29,8 +31,7 @@ std::uint8_t* encodeTableRecord(std::uint32_t tag, std::uint32_t declaredMaximum
                                 Fields fieldsOf, std::uint8_t* position, SpaceLeft& spaceLeft) {
   if (record == nullptr)
     return position;
-  Record view = *record;  // the slot table needs a mutable record; nothing is written through it
-  return encodeCompoundRecord(tag, declaredMaximum, fieldsOf(view), position, spaceLeft);
+  return encodeCompoundRecord(tag, declaredMaximum, fieldsOf(*record), position, spaceLeft);
 }
 
 /// Reads one compound field into a new record; stores nothing on failure.

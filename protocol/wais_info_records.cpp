@@ -133,7 +133,8 @@ const std::uint8_t* decodeDocumentReference(DocumentReference*& reference, const
 // any order; see field_table.h.
 namespace {
 
-std::array<TaggedField, 6> fieldsOfInitResponseInfo(InitResponseInfo& info) {
+template <typename Record>  // InitResponseInfo or const InitResponseInfo
+FieldsOf<Record, 6> fieldsOfInitResponseInfo(Record& info) {
   return {{
       {tags::kChunkType, &info.firstNumber},
       {tags::kInitSecondNumber, &info.secondNumber},
@@ -152,17 +153,18 @@ InitResponseInfo* buildInitResponseInfo(std::int32_t firstNumber, std::int32_t s
 }
 
 void releaseInitResponseInfo(InitResponseInfo* info) {
-  releaseTableRecord(info, fieldsOfInitResponseInfo);
+  releaseTableRecord(info, fieldsOfInitResponseInfo<InitResponseInfo>);
 }
 
 std::uint8_t* encodeInitResponseInfo(const InitResponseInfo* info, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kWaisInformation, kInitResponseInfoMaximum, info, fieldsOfInitResponseInfo, position, spaceLeft);
+  return encodeTableRecord(tags::kWaisInformation, kInitResponseInfoMaximum, info, fieldsOfInitResponseInfo<const InitResponseInfo>,
+                           position, spaceLeft);
 }
 
 const std::uint8_t* decodeInitResponseInfo(InitResponseInfo*& info, const std::uint8_t* position,
                                            const std::uint8_t* end) {
   info = nullptr;
-  return decodeTableRecord(info, fieldsOfInitResponseInfo, position, end);
+  return decodeTableRecord(info, fieldsOfInitResponseInfo<InitResponseInfo>, position, end);
 }
 
 namespace {
