@@ -3,19 +3,16 @@
 // minimal client that speaks the framing over a socket.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +20,7 @@
 #include "server/message_framer.h"
 #include "transport/transport_header.h"
 #include "tests/server/protocol_messages.h"
+#include "tests/support/child_process.h"
 
 namespace ferret::testing {
 
@@ -52,40 +50,12 @@ inline std::optional<std::string> readLine(int descriptor, std::string& pending,
   }
 }
 
-/// A running ferret-server; stopped with SIGTERM when the test ends.
+/// A running ferret-server; ended with SIGKILL when the test ends unless it
+/// has exited.
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::vector<std::string>& arguments) {
-    int out[2], err[2];
-    EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(err[1], STDERR_FILENO);
-      ::close_range(3, ~0U, 0);  // nothing of the test's own
-      std::vector<std::string> all{serverBinary()};
-      all.insert(all.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (std::string& argument : all)
-        argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    stdout_ = out[0];
-    stderr_ = err[0];
-  }
-
-  ~ServerProcess() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(stdout_);
-    ::close(stderr_);
+  explicit ServerProcess(const std::vector<std::string>& arguments) : child_(serverBinary(), arguments) {
+    EXPECT_TRUE(child_.started());
   }
 
   /// Waits for "listening on HOST:PORT" and returns the port (0 when it never came).
@@ -100,7 +70,7 @@ class ServerProcess {
 
   /// The next line of standard output.
   std::optional<std::string> nextLine(int waitMilliseconds = kWaitMilliseconds) {
-    return readLine(stdout_, pendingOut_, waitMilliseconds);
+    return readLine(child_.output(), pendingOut_, waitMilliseconds);
   }
 
   /// The next log line containing text, skipping others.
@@ -113,42 +83,32 @@ class ServerProcess {
 
   /// The next line of standard error containing text, skipping others.
   std::optional<std::string> errorLineContaining(const std::string& text) {
-    while (const auto line = readLine(stderr_, pendingErr_, kWaitMilliseconds))
+    while (const auto line = readLine(child_.error(), pendingErr_, kWaitMilliseconds))
       if (line->find(text) != std::string::npos)
         return line;
     return std::nullopt;
   }
 
   /// Sends signal without waiting for anything.
-  void signal(int number) const { ::kill(pid_, number); }
+  void signal(int number) const { child_.signal(number); }
 
   /// Sends signal and returns the exit status (-1 when it did not exit normally in time).
   int stop(int signal = SIGTERM) {
-    ::kill(pid_, signal);
+    child_.signal(signal);
     return waitForExit();
   }
 
-  int waitForExit() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline)
-        return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int waitForExit() { return child_.waitForExit(std::chrono::milliseconds(kWaitMilliseconds)).value_or(-1); }
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_.pid(); }
 
   /// Everything the server wrote to standard error so far (waits for it to close when it has exited).
   std::string errorOutput() {
     std::string text;
     char buffer[4096];
-    pollfd watched{stderr_, POLLIN, 0};
-    while (::poll(&watched, 1, exited_ ? 1000 : 50) > 0) {
-      const ssize_t n = ::read(stderr_, buffer, sizeof buffer);
+    pollfd watched{child_.error(), POLLIN, 0};
+    while (::poll(&watched, 1, child_.exited() ? 1000 : 50) > 0) {
+      const ssize_t n = ::read(child_.error(), buffer, sizeof buffer);
       if (n <= 0)
         break;
       text.append(buffer, static_cast<std::size_t>(n));
@@ -157,10 +117,7 @@ class ServerProcess {
   }
 
  private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int stdout_ = -1;
-  int stderr_ = -1;
+  ChildProcess child_;
   std::string pendingOut_;
   std::string pendingErr_;
 };

@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -62,23 +61,20 @@ class RemoteShard {
 
  private:
   void start(const std::string& database, std::uint16_t port) {
-    int out[2];
-    if (port == 0 || ::pipe2(out, O_CLOEXEC) != 0)
+    if (port == 0)
       return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setpgid(0, 0);  // it signals its own group when it stops
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(out[1], STDERR_FILENO);
-      const std::string portText = std::to_string(port);
-      ::execlp("xapian-tcpsrv", "xapian-tcpsrv", "--port", portText.c_str(), "--interface", "127.0.0.1",
-               database.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    output_ = out[0];  // kept open: it logs every connection, and would die of SIGPIPE
+    // Its own process group: it serves each connection in a process of its
+    // own, and those end with it. Its output is read until it listens and
+    // kept open afterwards: it logs every connection, and would die of SIGPIPE.
+    ChildOptions options;
+    options.error = ChildError::withOutput;
+    options.searchPath = true;
+    options.ownProcessGroup = true;
+    shard_ = std::make_unique<ChildProcess>(
+        "xapian-tcpsrv",
+        std::vector<std::string>{"--port", std::to_string(port), "--interface", "127.0.0.1", database}, options);
     std::string pending;
-    while (const auto line = readLine(output_, pending, kWaitMilliseconds)) {
+    while (const auto line = readLine(shard_->output(), pending, kWaitMilliseconds)) {
       if (line->find("Listening") != std::string::npos) {
         port_ = port;
         break;
@@ -89,18 +85,12 @@ class RemoteShard {
   }
 
   void stop() {
-    if (pid_ > 0) {
-      ::kill(-pid_, SIGTERM);  // with the processes it forked per connection
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0)
-      ::close(output_);
-    pid_ = -1;
-    output_ = -1;
+    if (shard_)
+      shard_->stop(SIGTERM, std::chrono::milliseconds(kWaitMilliseconds));
+    shard_.reset();
   }
 
-  pid_t pid_ = -1;
-  int output_ = -1;
+  std::unique_ptr<ChildProcess> shard_;
   std::uint16_t port_ = 0;
 };
 
