@@ -47,7 +47,6 @@ void SessionTest::SetUp() {
     responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
   savedLimit_ = setNetworkWaitLimit(std::chrono::seconds(3));
   savedExchangeLimit_ = setExchangeTimeLimit(kDefaultExchangeTimeLimit);
-  savedHandler_ = setErrorBoxHandler([this](const char* text) { errors.emplace_back(text); });
   savedDisplay_ = setProgressDisplay(&progress);
   maxResponseLength = 0;
   progressActive = 0;
@@ -59,7 +58,6 @@ void SessionTest::SetUp() {
 void SessionTest::TearDown() {
   closeConnection();
   setProgressDisplay(savedDisplay_);
-  setErrorBoxHandler(savedHandler_);
   setNetworkWaitLimit(savedLimit_);
   setExchangeTimeLimit(savedExchangeLimit_);
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/error_box.h"
 #include "session/progress.h"
 #include "tests/session/fake_server.h"
+#include "tests/support/error_box_recorder.h"
 #include "tests/support/temp_directory.h"
 
 namespace ferret::testing {
@@ -48,7 +48,8 @@ class SessionTest : public ::testing::Test {
   /// The spool file's content.
   std::string spoolContent() const;
 
-  std::vector<std::string> errors;
+  ErrorBoxRecorder errorBoxes_;  // from construction to destruction of the test
+  std::vector<std::string>& errors = errorBoxes_.messages;
   RecordingProgress progress;
   TempDirectory temp_;
   std::filesystem::path directory{temp_.path()};
@@ -56,7 +57,6 @@ class SessionTest : public ::testing::Test {
  private:
   std::chrono::milliseconds savedLimit_{};
   std::chrono::milliseconds savedExchangeLimit_{};
-  ErrorBoxHandler savedHandler_;
   ProgressDisplay* savedDisplay_ = nullptr;
 };
 
