@@ -14,6 +14,7 @@
 #include "app/help_window.h"
 #include "app/input_filter.h"
 #include "app/shell_escape.h"
+#include "app/terminal_hangup.h"
 #include "app/ui/command_queue.h"
 #include "app/ui/command_set.h"
 #include "app/ui/command_target.h"
@@ -187,6 +188,8 @@ void TClientApp::processExternalUserEvent() {
 }
 
 void TClientApp::onTimer(finalcut::FTimerEvent*) {
+  if (hangupAction_ && terminalHungUp())
+    hangupAction_();
   idle();
 }
 

@@ -19,7 +19,9 @@
 // Cascade are enabled while a Tileable window exists, and the first pass
 // of the main loop opens a question window.
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <final/final.h>
 
@@ -83,6 +85,10 @@ class TClientApp final : public finalcut::FApplication {
 
   bool helpInUse() const { return helpInUse_; }
 
+  /// What the timer does once the terminal has hung up (app/terminal_hangup.h):
+  /// the program's shutdown; it does not return.
+  void setHangupAction(std::function<void()> action) { hangupAction_ = std::move(action); }
+
  protected:
   void processExternalUserEvent() override;
   void onTimer(finalcut::FTimerEvent* event) override;
@@ -119,6 +125,7 @@ class TClientApp final : public finalcut::FApplication {
   std::uint64_t seenCommandChanges_ = ~std::uint64_t{0};
   bool firstIdlePending_ = true;
   bool mainLoopRunning_ = false;
+  std::function<void()> hangupAction_;
   bool helpInUse_ = false;
   std::optional<HelpContext> helpRequest_;
 };

@@ -11,9 +11,12 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+
 #include "app/client_app.h"
 #include "app/startup.h"
 #include "app/terminal_handover.h"
+#include "app/terminal_hangup.h"
 #include "session/session_connection.h"
 
 namespace {
@@ -33,6 +36,13 @@ int main(int argc, char* argv[]) {
   ferret::TClientApp app(toolkitArgc, toolkitArgv);
   ferret::restoreTerminalAtExit();
   ferret::startUp(startNetwork);
+  // Nobody is left to answer a question once the terminal has gone: texts not
+  // saved are lost as after a kill, the spool file is deleted as at a quit.
+  ferret::installHangupHandler();
+  app.setHangupAction([] {
+    ferret::shutDown([] { ferret::closeConnection(); });
+    std::_Exit(ferret::kHangupExitStatus);
+  });
   app.run();
   ferret::shutDown([] { ferret::closeConnection(); });
   return 0;

@@ -147,6 +147,17 @@ class Quitting(ShellTest):
         self.assertEqual(self.quit(session), 0)
         self.assertFalse(session.exists(SPOOL_FILE))
 
+    def test_a_terminal_that_hangs_up_ends_the_program(self):
+        # Started from a script that traps SIGHUP (as the demo is), the
+        # program gets no signal when the terminal goes, only a dead input.
+        session = self.session()
+        session.write(SPOOL_FILE, "a document\n")
+        session.start(trap_hangup=True)
+        session.wait_for("Copy'n'Save")
+        session.tmux("kill-server")
+        self.assertEqual(session.wait_exit(), 129)
+        self.assertFalse(session.exists(SPOOL_FILE))
+
     def test_exit_from_the_file_menu(self):
         session = self.started()
         session.keys("M-f")

@@ -105,15 +105,16 @@ class FerretSession:
                              "set -g status off\n")
         return config
 
-    def start(self):
-        """Starts ferret; returns once its menu bar is drawn, unless wait is off."""
+    def start(self, trap_hangup=False):
+        """Starts ferret. With trap_hangup the shell around it traps SIGHUP, as a
+        script like the demo's does, so a closed terminal sends ferret no signal."""
         variables = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "HOME": self.directory}
         variables.update(self.env)
         exports = " ".join("%s=%s" % (key, shlex.quote(value)) for key, value in variables.items()
                            if value is not None)
         unsets = " ".join("-u %s" % key for key, value in variables.items() if value is None)
-        command = "cd %s && env %s %s %s extra-argument --help; echo $? > %s" % (
-            shlex.quote(self.directory), unsets, exports, shlex.quote(self.binary),
+        command = "%scd %s && env %s %s %s extra-argument --help; echo $? > %s" % (
+            "trap 'echo hangup' HUP; " if trap_hangup else "", shlex.quote(self.directory), unsets, exports, shlex.quote(self.binary),
             shlex.quote(self.status_file))
         # The status bar is off, so the pane is the whole window.
         self.tmux("new-session", "-d", "-s", "ferret", "-x", str(self.width), "-y", str(self.height),
