@@ -22,7 +22,7 @@ SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__))
 PREFIX = "/usr/local"
 PROGRAMS = ["ferret", "ferret-server", "ferret-query", "ferret-dump"]
 DATA = ["WAISHELP.HLP", "ferret.typ", "ferret.cnf", "ferret-server.conf.sample",
-        "corpus/weather/fog.txt"]
+        "corpus/weather/fog.txt", "sources/weather.src"]
 
 
 def run(*command, **options):
