@@ -243,6 +243,8 @@ void TClientApp::returnFocusFromClosedMenu() {
 
 bool TClientApp::filterKey(FKey key) {
   returnFocusFromClosedMenu();
+  if (key == FKey::Escape && leaveSelectedMenuBar())
+    return true;
   const KeyBinding* binding = nullptr;
   for (const KeyBinding& candidate : bindings_)
     if (candidate.key == key) {
@@ -277,6 +279,22 @@ bool TClientApp::filterKey(FKey key) {
   if (!binding->statusLine && modalRunning())
     return false;  // menu shortcuts do not reach into modal dialogs
   postCommand(binding->command);
+  return true;
+}
+
+bool TClientApp::leaveSelectedMenuBar() {
+  // A menu title selected with F10 holds the focus, but the toolkit's lone
+  // Esc does not always reach it: on the empty desktop it is lost, and the
+  // bar would stay selected and take the letters typed next. So Esc leaves
+  // the bar here, whatever is behind it, and the focus goes back to the
+  // window that had it (or to the desktop).
+  if (!menuBar_.hasSelectedItem() || getOpenMenu() != nullptr || modalRunning())
+    return false;
+  finalcut::FWindow::switchToPrevWindow(this);
+  if (dynamic_cast<finalcut::FMenuItem*>(getFocusWidget()) != nullptr)
+    desktop_.setFocus();
+  menuBar_.resetMenu();  // after the switch: before it, the title is drawn selected again
+  menuBar_.redraw();
   return true;
 }
 

@@ -96,6 +96,7 @@ class TClientApp final : public finalcut::FApplication {
  private:
   bool filterKey(finalcut::FKey key);
   void returnFocusFromClosedMenu();
+  bool leaveSelectedMenuBar();
   void refocusAfterClose();
   bool modalRunning() const;
   void dispatchToModal(Command command);

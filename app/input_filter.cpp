@@ -27,6 +27,12 @@ struct KeyPressCommandTag {
 };
 template struct MemberAccess<KeyPressCommandTag, &finalcut::FKeyboard::keypressed_cmd>;
 
+struct EscapeCommandTag {
+  using type = finalcut::FKeyboardCommand finalcut::FKeyboard::*;
+  friend type memberOf(EscapeCommandTag);
+};
+template struct MemberAccess<EscapeCommandTag, &finalcut::FKeyboard::escape_key_cmd>;
+
 struct MouseCommandTag {
   using type = finalcut::FMouseCommand finalcut::FMouseControl::*;
   friend type memberOf(MouseCommandTag);
@@ -35,6 +41,7 @@ template struct MemberAccess<MouseCommandTag, &finalcut::FMouseControl::event_cm
 
 struct Delivery {
   finalcut::FKeyboardCommand keyPressed;
+  finalcut::FKeyboardCommand escapePressed;
   finalcut::FMouseCommand mouseEvent;
   KeyPressHandler keyHandler;
   bool installed = false;
@@ -68,6 +75,15 @@ void installInputFilter(KeyPressHandler keyHandler) {
     if (current.keyHandler && current.keyHandler(key))
       return;
     current.keyPressed.execute();
+  }));
+  // A lone Esc (no sequence followed within the timeout) takes a way of its
+  // own; the key handler sees it too, but input grabs do not.
+  state.escapePressed = keyboard.*memberOf(EscapeCommandTag{});
+  keyboard.setEscPressedCommand(finalcut::FKeyboardCommand([] {
+    Delivery& current = delivery();
+    if (current.keyHandler && current.keyHandler(finalcut::FKey::Escape))
+      return;
+    current.escapePressed.execute();
   }));
   auto& mouse = finalcut::FMouseControl::getInstance();
   state.mouseEvent = mouse.*memberOf(MouseCommandTag{});

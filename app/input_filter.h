@@ -6,7 +6,8 @@
 // callbacks through which its keyboard and mouse layers deliver input to the
 // application object, and the filter installs itself in front of each:
 //   - every key press goes to the key handler first; when the handler
-//     returns true the key is consumed and no widget sees it;
+//     returns true the key is consumed and no widget sees it; a lone Esc,
+//     which the toolkit delivers by a way of its own, goes to it as well;
 //   - a mouse event with the right or middle button pressed or released is
 //     dropped, so only the left button does anything anywhere (wheel and
 //     left-button events pass unchanged);

@@ -120,6 +120,36 @@ class MenusAndStatusLine(ShellTest):
                 session.wait_gone("About...")
         self.assertEqual(self.quit(session), 0)
 
+    def test_esc_leaves_the_menu_bar_opened_with_f10_and_gives_the_focus_back(self):
+        def titles():
+            """The menu titles of line 0 with their highlighting, the clock left out."""
+            return session.styled_line(0).split("indows")[0]
+
+        # With the question window the keys go back to it; on the empty
+        # desktop the menu bar must let go of them all the same.
+        for with_window in (True, False):
+            with self.subTest(with_window=with_window):
+                session = self.started() if with_window else self.emptied()
+                at_rest = titles()
+                for _ in range(3):
+                    session.keys("F10")
+                    session.wait_until(lambda lines: titles() != at_rest, "the menu bar to be selected")
+                    session.keys("Escape")
+                    session.wait_until(lambda lines: titles() == at_rest, "the menu bar to be left")
+                if with_window:
+                    # Text goes into the question's field instead of picking a menu by its letter.
+                    session.type("fox")
+                    session.wait_for("fox")
+                else:
+                    # A letter no longer picks a menu: the next Alt+letter is the first to open one.
+                    session.type("f")
+                    session.keys("M-w")
+                    session.wait_for("Cascade")
+                    self.assertNotIn("DOS shell", session.text())
+                    session.keys("Escape")
+                    session.wait_gone("Cascade")
+                self.assertEqual(self.quit(session), 0)
+
     def test_alt_f3_closes_the_window_in_front_whatever_the_terminal_calls_it(self):
         # xterm-like descriptions send Alt-F3 as their function key 51,
         # screen's as the toolkit's own Meta+F3.
