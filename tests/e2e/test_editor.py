@@ -19,6 +19,12 @@ FERRET = None
 NOT_FOUND = "Search string not found."
 
 
+def frame_position(lines):
+    """(line, column) the editor's frame shows, or None."""
+    match = re.search(r"[ *] (\d+):(\d+) ", "\n".join(lines))
+    return (int(match.group(1)), int(match.group(2))) if match else None
+
+
 class EditorTest(unittest.TestCase):
     def started(self, **options):
         session = FerretSession(FERRET, **options)
@@ -116,7 +122,9 @@ class TypingAndPasting(EditorTest):
         # tmux pastes its buffer in one burst, line ends as carriage returns, as terminals do.
         session.tmux("load-buffer", session.path("paste-source.txt"))
         session.tmux("paste-buffer", "-t", "ferret")
-        self.wait_position(session, 121, 1)
+        # A loaded machine takes a while over 120 lines: wait while the position moves.
+        session.wait_progress(lambda lines: frame_position(lines) == (121, 1), "the paste's end at 121:1",
+                              frame_position)
         session.keys("F2")
         self.wait_file(session, "pasted.txt", pasted.encode("utf-8"))
 

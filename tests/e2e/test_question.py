@@ -176,9 +176,13 @@ class QuestionTest(unittest.TestCase):
         return next(row for row in RESULT_ROWS if text in lines[row - 1])
 
     @staticmethod
-    def wait_clock_tick(session):
-        clock = session.screen()[0][-9:]
-        session.wait_until(lambda lines: lines[0][-9:] != clock, "the clock to move")
+    def wait_clock_ticks(session, ticks=2):
+        """Waits for the clock to move ticks times. A key with nothing to show
+        has been read and handled once the loop has drawn the clock twice:
+        the first tick may come from a pass that began before the key arrived."""
+        for _ in range(ticks):
+            clock = session.screen()[0][-9:]
+            session.wait_until(lambda lines: lines[0][-9:] != clock, "the clock to move")
 
     # --- acting on it ---
 
@@ -202,19 +206,27 @@ class QuestionTest(unittest.TestCase):
         line. (The toolkit may handle keys read together with a click before
         the click, so keys wait for this.)"""
         session.wait_cursor_row(QUERY_ROW)
-        session.click(LIST_COLUMN, self.result_row(session, text))
-        self.wait_cursor_hidden(session)
+        session.click_until(LIST_COLUMN, self.result_row(session, text), lambda lines: not session.cursor()[2],
+                            "the text cursor to go")
 
     def ask(self, session, words):
         """Types words into an empty Query line and presses Enter there; returns the screen once
         the run has filled the Results list."""
-        session.click(screen_column(3), QUERY_ROW)
-        session.wait_cursor_row(QUERY_ROW)
-        session.type(words)
-        session.wait_for(words)
+        self.focus_query(session)
+        session.type_shown(words)
+        session.wait_until(lambda lines: words in lines[QUERY_ROW - 1], "%r in Query" % words)
         session.keys("Enter")
         # The Results list is filled once, when the run is over.
         return session.wait_until(lambda lines: self.results(lines), "the results of %r" % words)
+
+    @staticmethod
+    def focus_query(session):
+        """Puts the focus in the Query line by a click, unless it is there:
+        waits for the text cursor there before any key goes in."""
+        column, row, visible = session.cursor()
+        if not (visible and row == QUERY_ROW):
+            session.click_until(screen_column(3), QUERY_ROW, lambda lines: session.cursor()[1:] == (QUERY_ROW, True),
+                                "the text cursor in Query")
 
     def save_as(self, session, name):
         session.wait_for("Save File")
@@ -248,13 +260,14 @@ class FirstWindow(QuestionTest):
         session.keys("Escape")
         session.wait_gone("Show clipboard")
         session.keys("Escape")
-        self.wait_clock_tick(session)  # a lone Esc, not the start of an Alt key
-        session.type("still here")
+        self.wait_clock_ticks(session)  # a lone Esc, not the start of an Alt key
+        session.type_shown("still here")
         session.wait_for("still here")
         self.assertIn("New Question", session.screen()[TITLE_ROW - 1])
         # >> Add by its Alt key, on the line the cursor was put on with a click.
-        session.click(LIST_COLUMN, next(row for row in AVAILABLE_ROWS if "Books" in lines[row - 1]))
-        self.wait_cursor_hidden(session)
+        session.wait_cursor_row(QUERY_ROW)
+        session.click_until(LIST_COLUMN, next(row for row in AVAILABLE_ROWS if "Books" in lines[row - 1]),
+                            lambda lines: not session.cursor()[2], "the text cursor to go")
         session.keys("M-a")
         session.wait_until(lambda lines: self.selected(lines) == ["Books"], "Books in Sources")
         # F7 opens another window over the first, its focus in its own Query line.
@@ -262,7 +275,7 @@ class FirstWindow(QuestionTest):
         session.wait_until(lambda lines: "still here" not in lines[QUERY_ROW - 1] and
                            "Books" not in self.selected(lines), "the second window")
         session.wait_cursor_row(QUERY_ROW)
-        session.type("second")
+        session.type_shown("second")
         session.wait_until(lambda lines: "second" in lines[QUERY_ROW - 1] and "still here" not in "\n".join(lines),
                            "the second window's own Query line")
         session.keys("M-w")
@@ -272,8 +285,11 @@ class FirstWindow(QuestionTest):
         self.assertNotIn("second", session.text())
         self.assertEqual(self.selected(lines), ["Books"])
         # The window behind takes the keys again, its focus where it was: in Available.
-        session.keys("End")
-        self.wait_clock_tick(session)
+        self.wait_cursor_hidden(session)
+        weather = next(row for row in AVAILABLE_ROWS if "Weather" in lines[row - 1])
+        weather_look = session.styled_line(weather - 1)
+        session.press("End", lambda lines: session.styled_line(weather - 1) != weather_look,
+                      "the list's cursor on Weather")
         session.keys("M-a")
         session.wait_until(lambda lines: self.selected(lines) == ["Books", "Weather"], "Weather added")
 
@@ -296,6 +312,7 @@ class FirstWindow(QuestionTest):
         session.wait_for("Invalid value for MaxDocs")
         session.keys("Enter")
         session.wait_gone("Invalid value for MaxDocs")
+        session.wait_cursor_row(COUNT_ROW)  # the text cursor comes back in Max Docs
         # Back before Query: the Sources list, << View, >> Del; Space presses >> Del.
         session.keys("Tab")  # Run
         self.wait_cursor_hidden(session)
@@ -305,11 +322,11 @@ class FirstWindow(QuestionTest):
         session.wait_cursor_row(QUERY_ROW)
         session.keys("BTab")
         self.wait_cursor_hidden(session)
-        # Buttons show their focus only in colour: each key waits for a clock
-        # tick, so that the toolkit reads it on its own.
-        for key in ("BTab", "BTab", "Space"):
-            self.wait_clock_tick(session)
-            session.keys(key)
+        # Buttons show their focus only in colour: each Shift-Tab waits for
+        # the colours to change, so that the toolkit reads it on its own.
+        for key in ("BTab", "BTab"):
+            session.press(key)
+        session.keys("Space")
         session.wait_for("Only Selected sources can be deleted")
         session.keys("Enter")
         session.wait_gone("Only Selected sources can be deleted")
@@ -325,6 +342,9 @@ class Searching(QuestionTest):
         self.add_sources(session, "Weather", "Animals")
         self.assertEqual(self.selected(session.screen()), ["Animals", "Weather"])
         lines = self.ask(session, "river")
+        # The count may be drawn a moment after the list.
+        lines = session.wait_until(lambda lines: not re.search(r"(?<!\d)0 Documents", lines[COUNT_ROW - 1]),
+                                   "the documents count")
         results = self.results(lines)
         scores = [int(line.split()[0]) for line in results]
         self.assertEqual(scores, sorted(scores, reverse=True), results)
@@ -397,10 +417,10 @@ class Searching(QuestionTest):
         self.wait_cursor_hidden(session)
         session.keys("M-g")
         # Commands are handled in order: once the typed text shows, both Gets are done.
-        session.click(screen_column(3), QUERY_ROW)
-        session.wait_cursor_row(QUERY_ROW)
-        session.keys("End")
-        session.type(" done")
+        self.focus_query(session)
+        session.press("End", lambda lines: session.cursor()[0] == lines[QUERY_ROW - 1].index("river") + 6,
+                      "the cursor after the query")
+        session.type_shown(" done")
         session.wait_for("river done")
         text = session.text()
         self.assertNotIn("Retrieving", text)
@@ -420,7 +440,7 @@ class Failures(QuestionTest):
         session.keys("M-g")
         lines = session.wait_for("Error connecting to 127.0.0.1")
         while "Connection" in "\n".join(lines) and "OK" in "\n".join(lines):  # any box the session showed
-            session.keys("Enter")
+            session.press("Enter")  # one Enter per box: a second would reach the Results list and Get again
             lines = session.wait_for("Error connecting to 127.0.0.1")
         self.assertIn("Error connecting to 127.0.0.1", lines[MESSAGE_ROW - 1])
         self.assertNotIn("Untitled", "\n".join(lines))
@@ -429,7 +449,7 @@ class Failures(QuestionTest):
         if subprocess.run([SERVER, "--fault", "slow:1000", "--help"], stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL).returncode != 0:
             self.skipTest("this ferret-server has no slow fault")
-        server = self.server({"animals": ANIMALS}, fault="slow:4000")
+        server = self.server({"animals": ANIMALS}, fault="slow:1000")  # about 40 s for the text
         session = self.started([("Animals", server.port, "animals")], help_file=True)
         self.add_sources(session, "Animals")
         self.ask(session, "glacier")

@@ -7,7 +7,10 @@ inside a small wrapper that writes its exit status to a file; the pane stays
 after the program ends so that its last screen can still be read.
 
 Everything waits on screen text with a timeout (polling capture-pane); there
-are no fixed sleeps. Sessions are always torn down: close() in a finally
+are no fixed sleeps. FINAL CUT handles the keys of one read before its mouse
+events, and may lose one of two escape sequences read together, so input that
+depends on the input before it goes in only once that input's effect shows:
+press(), click_until() and type_shown() send and then wait for a change. Sessions are always torn down: close() in a finally
 block, and an atexit hook for any session a failing test left behind.
 """
 
@@ -184,6 +187,75 @@ class FerretSession:
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for the cursor on row %d (at %d,%d, visible %s)"
                                      % (row, column, cursor_row, visible))
+            time.sleep(POLL_INTERVAL)
+
+    def wait_cursor(self, column, row, timeout=DEFAULT_TIMEOUT):
+        """Waits until the visible cursor is at (column, row), 1-based."""
+        deadline = time.monotonic() + timeout
+        while True:
+            now = self.cursor()
+            if now == (column, row, True):
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the cursor at %d,%d (at %d,%d, visible %s)"
+                                     % ((column, row) + now))
+            time.sleep(POLL_INTERVAL)
+
+    def state(self):
+        """What input can change: the styled rows between the menu bar and the
+        status line (the clock and the memory figure there change by
+        themselves) and the cursor."""
+        result = self.tmux("capture-pane", "-p", "-e", "-t", "ferret", "-S", "1", "-E", str(self.height - 2),
+                           check=False)
+        return result.stdout, self.cursor()
+
+    def after_change(self, send, until=None, what="the screen to change", timeout=DEFAULT_TIMEOUT):
+        """Calls send() and waits until the screen or the cursor differs from
+        before and, if given, until(lines) holds; returns the lines."""
+        before = self.state()
+        send()
+        deadline = time.monotonic() + timeout
+        while True:
+            changed = self.state() != before
+            lines = self.screen()
+            if changed and (until is None or until(lines)):
+                return lines
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s%s; screen:\n%s"
+                                     % (what, "" if changed else " (nothing changed)", "\n".join(lines)))
+            time.sleep(POLL_INTERVAL)
+
+    def press(self, name, until=None, what=None, timeout=DEFAULT_TIMEOUT):
+        """One key (a tmux key name) that changes what the screen shows; returns once it has."""
+        return self.after_change(lambda: self.keys(name), until, what or "the effect of %s" % name, timeout)
+
+    def click_until(self, column, row, until=None, what=None, button="left", timeout=DEFAULT_TIMEOUT):
+        """A click that changes what the screen shows; returns once it has."""
+        return self.after_change(lambda: self.click(column, row, button), until,
+                                 what or "the effect of a click at %d,%d" % (column, row), timeout)
+
+    def type_shown(self, text, chunk=8, timeout=DEFAULT_TIMEOUT):
+        """Types text a few characters at a time, each piece once the one before shows."""
+        for start in range(0, len(text), chunk):
+            piece = text[start:start + chunk]
+            self.after_change(lambda: self.type(piece), what="%r to show" % piece, timeout=timeout)
+
+    def wait_progress(self, predicate, what, measure, timeout=DEFAULT_TIMEOUT):
+        """Waits until predicate(lines) holds for as long as measure(lines)
+        keeps changing: fails once it has stood still for timeout seconds."""
+        last = None
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = self.screen()
+            if predicate(lines):
+                return lines
+            now = measure(lines)
+            if now != last:
+                last = now
+                deadline = time.monotonic() + timeout
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s (stuck at %r); screen:\n%s"
+                                     % (what, last, "\n".join(lines)))
             time.sleep(POLL_INTERVAL)
 
     def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT):
