@@ -2,8 +2,8 @@
 // The records the Find and Replace dialogs exchange, and how they meet the
 // shared search state.
 //
-// FindDialogRecord:    find text (80 bytes, zero-terminated, at most 79
-//                      characters), options (16 bits).
+// FindDialogRecord:    the text to look for (an 80-byte buffer holding up
+//                      to 79 characters and a NUL), the option bits (16).
 // ReplaceDialogRecord: find text (80 bytes), replacement text (80 bytes),
 //                      options (16 bits).
 // The option bits are the dialogs' check boxes in order: bit 0 case

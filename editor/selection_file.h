@@ -3,8 +3,8 @@
 //
 // The selection file is opened (for appending) by the first Copy'n'Save and
 // stays open for the ones after it, from any editor window, until an editor
-// window other than the clipboard is closed; the next Copy'n'Save then asks
-// for a file name again. Each selection is written in text order with every
+// window other than the clipboard is closed; after that, Copy'n'Save wants
+// a new name before it writes. Each selection is written in text order with every
 // CR that stands before a LF left out, then the separator "\n=====\n".
 // Every selection is flushed to the file at once, so a crash loses nothing
 // that was collected.

@@ -4,8 +4,8 @@
 // The settings are written only during start-up and read afterwards. The
 // directory settings are plain prefixes: the scan pattern is the directory
 // text followed directly by "*.src", so a directory value must end with its
-// separator; nothing adds one. Relative names resolve against the current
-// directory at the moment of use.
+// separator; nothing adds one. A relative name means whatever the current
+// directory is when the name is used, not when it was set.
 //
 // The buffers are allocated once at start-up and never freed: every outgoing
 // message is built in requestBuffer, every incoming one received into
