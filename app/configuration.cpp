@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/base/character_classes.h"
-#include "app/base/settings.h"
-#include "app/base/text_file_reader.h"
+#include "base/character_classes.h"
+#include "base/settings.h"
+#include "base/text_file_reader.h"
 
 namespace ferret {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/base/directory_names.h"
+#include "base/directory_names.h"
 
 namespace ferret {
 namespace {

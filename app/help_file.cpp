@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/base/decimal_reader.h"
-#include "app/ui/display_text.h"
+#include "base/decimal_reader.h"
+#include "desktop/display_text.h"
 
 namespace ferret {
 namespace {

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/help_contexts.h"
+#include "desktop/help_contexts.h"
 
 namespace ferret {
 

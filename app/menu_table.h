@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/commands.h"
-#include "app/ui/help_contexts.h"
-#include "app/ui/hotkey_text.h"
+#include "desktop/commands.h"
+#include "desktop/help_contexts.h"
+#include "desktop/hotkey_text.h"
 
 namespace ferret {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/checked_memory.h"
-#include "app/base/data_file_places.h"
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
 #include "app/configuration.h"
+#include "base/checked_memory.h"
+#include "base/data_file_places.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "sources/source_catalogue.h"
 #include "sources/type_table.h"
 #include "transport/transport_capacity.h"

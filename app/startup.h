@@ -6,7 +6,7 @@
 //   2. loadTypeTable ("ferret.typ"; fatal when missing)
 //   3. readConfigurationFile("ferret.cnf"), silently skipped when missing
 //   (both from the first data file place that has them: the current
-//   directory, then app/base/data_file_places.h's other places)
+//   directory, then base/data_file_places.h's other places)
 //   4. the network start the caller passes in, exactly once
 //   5. scan of commonSourceDir into an emptied catalogue
 //   6. scan of localSourceDir, added after (or in place of) the common sources
@@ -26,7 +26,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "app/base/data_file_places.h"
+#include "base/data_file_places.h"
 
 namespace ferret {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
+#include "base/checked_memory.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "tests/support/temp_directory.h"
 #include "transport/transport_capacity.h"
 

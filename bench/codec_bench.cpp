@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "bench/run_times_reporter.h"
 #include "protocol/owned_units.h"
 #include "protocol/search_units.h"

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/atomic_file_write.h"
+#include "base/atomic_file_write.h"
 #include "bench/run_times_reporter.h"
 #include "editor/search_replace.h"
 #include "editor/text_file.h"

@@ -1,6 +1,6 @@
 // Scrolling a result list of 4000 lines from the top to the end with PgDn,
 // without the terminal: the work the Results list does for each key, minus
-// the drawing. Each page moves the list's cursor (app/ui/list_cursor.h) and
+// the drawing. Each page moves the list's cursor (desktop/list_cursor.h) and
 // makes the display text of the five rows then in view, as the list box does
 // before it prints them.
 //
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/display_text.h"
-#include "app/ui/list_cursor.h"
+#include "desktop/display_text.h"
+#include "desktop/list_cursor.h"
 
 namespace ferret {
 namespace {

@@ -31,9 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/base/checked_memory.h"
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
+#include "base/checked_memory.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "bench/bench_server.h"
 #include "bench/run_times_reporter.h"
 #include "session/document_chunks.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/base/error_box.h"
+#include "base/error_box.h"
 
 namespace ferret {
 namespace {

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ui/commands.h"
+#include "desktop/commands.h"
 #include "editor/search_dialog_records.h"
 
 namespace ferret {

@@ -1,6 +1,6 @@
 #include "editor/selection_file.h"
 
-#include "app/base/error_box.h"
+#include "base/error_box.h"
 
 namespace ferret {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ui/commands.h"
+#include "desktop/commands.h"
 
 namespace ferret {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/atomic_file_write.h"
+#include "base/atomic_file_write.h"
 
 namespace ferret {
 namespace {

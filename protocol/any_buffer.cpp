@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/any_buffer_block.h"
 
 namespace ferret {

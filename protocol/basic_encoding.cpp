@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/any_buffer_block.h"
 #include "protocol/field_bodies.h"
 #include "protocol/var_int_bytes.h"

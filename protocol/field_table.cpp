@@ -1,6 +1,6 @@
 #include "protocol/field_table.h"
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/field_bodies.h"
 #include "protocol/type_list.h"
 

@@ -1,6 +1,6 @@
 #include "protocol/initialize_units.h"
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/init_fields.h"
 #include "protocol/record_allocation.h"
 #include "protocol/unit_envelope.h"

@@ -1,7 +1,7 @@
 // Null-terminated lists of record pointers, grown one slot at a time.
 #pragma once
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 
 namespace ferret {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/base/checked_memory.h"
-#include "app/base/error_box.h"
+#include "base/checked_memory.h"
+#include "base/error_box.h"
 #include "protocol/wais_tags.h"
 
 namespace ferret {

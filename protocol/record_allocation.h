@@ -2,7 +2,7 @@
 // Protocol records are plain structs in checkedAlloc blocks, released with
 // releaseMemory after their parts.
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 
 namespace ferret {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/field_table.h"
 #include "protocol/record_allocation.h"
 #include "protocol/table_record.h"

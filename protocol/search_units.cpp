@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/field_table.h"
 #include "protocol/record_allocation.h"
 #include "protocol/search_name_lists.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/basic_encoding.h"
 #include "protocol/field_table.h"
 #include "protocol/record_allocation.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/basic_encoding.h"
 
 namespace ferret {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "app/base/checked_memory.h"
-#include "app/base/error_box.h"
+#include "base/checked_memory.h"
+#include "base/error_box.h"
 #include "protocol/field_table.h"
 #include "protocol/record_allocation.h"
 #include "protocol/table_record.h"

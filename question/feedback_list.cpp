@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/any_buffer.h"
 
 namespace ferret {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "question/move_file.h"
 #include "question/response_entries.h"
 #include "question/run_question.h"

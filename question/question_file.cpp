@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/atomic_file_write.h"
-#include "app/base/character_classes.h"
-#include "app/base/decimal_reader.h"
-#include "app/base/error_box.h"
-#include "app/base/text_file_reader.h"
+#include "base/atomic_file_write.h"
+#include "base/character_classes.h"
+#include "base/decimal_reader.h"
+#include "base/error_box.h"
+#include "base/text_file_reader.h"
 #include "sources/type_table.h"
 
 namespace ferret {

@@ -1,6 +1,6 @@
 #include "question/question_file_flows.h"
 
-#include "app/base/file_names.h"
+#include "base/file_names.h"
 #include "question/question_file.h"
 
 namespace ferret {

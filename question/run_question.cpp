@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/base/character_classes.h"
-#include "app/base/decimal_reader.h"
+#include "base/character_classes.h"
+#include "base/decimal_reader.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"

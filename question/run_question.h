@@ -15,15 +15,15 @@
 //   refreshList(kResults), showDocumentCount               at start and end
 //
 // The session's own messages ("Connection Failed", "Search Failed.", the
-// connection's error text) go to showErrorBox (app/base/error_box.h).
+// connection's error text) go to showErrorBox (base/error_box.h).
 //
 // mergeResults turns one search response into entries (response_entries.h):
 // diagnostics as "server.down" lines, documents as "%4ld %s" lines.
 
 #include "protocol/search_units.h"
+#include "question/feedback_list.h"
 #include "question/question_data.h"
 #include "question/question_view.h"
-#include "question/feedback_list.h"
 #include "question/response_entries.h"
 
 namespace ferret {

@@ -52,4 +52,4 @@ localsourcedir $DEMO/local/
 CNF
 
 cd "$DEMO"
-"$BUILD/app/ferret"
+"$BUILD/app/ui/ferret"

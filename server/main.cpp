@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
-#include "server/background_refresh.h"
-#include "server/database.h"
-#include "server/database_search.h"
-#include "server/index_location.h"
-#include "server/listener.h"
-#include "server/message_recorder.h"
-#include "server/request_handler.h"
-#include "server/refresh_signal.h"
-#include "server/request_answering.h"
-#include "server/server_loop.h"
+#include "base/checked_memory.h"
+#include "server/answer/background_refresh.h"
+#include "server/answer/database.h"
+#include "server/answer/database_search.h"
+#include "server/index/index_location.h"
+#include "server/net/listener.h"
+#include "server/net/message_recorder.h"
+#include "server/net/refresh_signal.h"
+#include "server/net/request_answering.h"
+#include "server/answer/request_handler.h"
+#include "server/net/server_loop.h"
 #include "server/server_options.h"
-#include "server/stop_signal.h"
+#include "server/net/stop_signal.h"
 
 namespace ferret {
 namespace {

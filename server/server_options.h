@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/fault_mode.h"
-#include "server/loop_limits.h"
+#include "server/answer/fault_mode.h"
+#include "server/net/loop_limits.h"
 
 namespace ferret {
 

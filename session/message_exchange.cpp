@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "session/message_framing.h"
 #include "session/network_wait_limit.h"
 #include "session/progress.h"

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "transport/transport_capacity.h"
 
 namespace ferret {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
+#include "base/checked_memory.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/search_units.h"

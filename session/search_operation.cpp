@@ -1,7 +1,7 @@
 #include "session/search_operation.h"
 
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "protocol/owned_units.h"
 #include "protocol/result_records.h"
 #include "session/message_exchange.h"

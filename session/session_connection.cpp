@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/base/character_classes.h"
-#include "app/base/decimal_reader.h"
-#include "app/base/settings.h"
+#include "base/character_classes.h"
+#include "base/decimal_reader.h"
+#include "base/settings.h"
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
 #include "session/message_exchange.h"

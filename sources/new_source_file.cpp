@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/base/error_box.h"
-#include "app/base/file_names.h"
+#include "base/error_box.h"
+#include "base/file_names.h"
 #include "sources/source_catalogue.h"
 #include "sources/source_file.h"
 

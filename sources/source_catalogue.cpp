@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/base/directory_names.h"
-#include "app/base/settings.h"
+#include "base/directory_names.h"
+#include "base/settings.h"
 #include "sources/source_file.h"
 
 namespace ferret {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/base/character_classes.h"
-#include "app/base/decimal_reader.h"
+#include "base/character_classes.h"
+#include "base/decimal_reader.h"
 
 namespace ferret {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/base/atomic_file_write.h"
-#include "app/base/error_box.h"
-#include "app/base/text_file_reader.h"
+#include "base/atomic_file_write.h"
+#include "base/error_box.h"
+#include "base/text_file_reader.h"
 #include "sources/source_catalogue.h"
 
 namespace ferret {

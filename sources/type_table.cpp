@@ -5,13 +5,13 @@
 #include <optional>
 #include <string_view>
 
-#include "app/base/character_classes.h"
-#include "app/base/checked_memory.h"
-#include "app/base/data_file_places.h"
-#include "app/base/decimal_reader.h"
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
-#include "app/base/text_file_reader.h"
+#include "base/character_classes.h"
+#include "base/checked_memory.h"
+#include "base/data_file_places.h"
+#include "base/decimal_reader.h"
+#include "base/error_box.h"
+#include "base/settings.h"
+#include "base/text_file_reader.h"
 
 namespace ferret {
 

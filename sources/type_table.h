@@ -2,7 +2,7 @@
 // The type table: which document types are text.
 //
 // File "ferret.typ", read once at start-up from the first of the data file
-// places that has one (app/base/data_file_places.h: the current directory,
+// places that has one (base/data_file_places.h: the current directory,
 // the user's configuration directory, the installed data), as text (CR LF or LF line ends):
 //
 //   # a comment: any line whose first character is '#'

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/base/settings.h"
 #include "app/startup.h"
+#include "base/settings.h"
 #include "tests/support/temp_directory.h"
 
 namespace ferret {

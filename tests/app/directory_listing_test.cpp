@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/ui/history_list.h"
+#include "desktop/history_list.h"
 
 namespace ferret {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ui/help_contexts.h"
+#include "desktop/help_contexts.h"
 
 namespace ferret {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "sources/source_catalogue.h"
 #include "sources/source_file.h"
 #include "sources/type_table.h"

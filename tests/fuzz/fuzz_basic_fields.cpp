@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/basic_encoding.h"
 #include "protocol/diagnostic_record.h"
 

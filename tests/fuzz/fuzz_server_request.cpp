@@ -13,9 +13,9 @@
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
 #include "protocol/search_units.h"
-#include "server/database.h"
-#include "server/database_search.h"
-#include "server/request_handler.h"
+#include "server/answer/database.h"
+#include "server/answer/database_search.h"
+#include "server/answer/request_handler.h"
 
 namespace {
 

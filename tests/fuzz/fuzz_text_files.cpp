@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/configuration.h"
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "sources/source_catalogue.h"
 #include "sources/source_file.h"
 #include "sources/type_table.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 
 namespace ferret {
 namespace {

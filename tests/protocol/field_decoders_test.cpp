@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/basic_encoding.h"
 #include "tests/protocol/codec_test_bytes.h"
 

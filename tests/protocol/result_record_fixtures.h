@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/result_records.h"
 #include "protocol/text_list.h"
 #include "tests/protocol/codec_test_bytes.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/wais_info_records.h"
 #include "tests/protocol/codec_test_bytes.h"
 #include "tests/support/error_box_recorder.h"

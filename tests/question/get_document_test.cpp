@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "question/move_file.h"
 #include "session/session_connection.h"
 #include "tests/question/question_fixture.h"

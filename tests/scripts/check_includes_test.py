@@ -10,35 +10,50 @@ from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
 
-# A tiny tree that keeps every rule: a window in question/ listed in its *_ui
-# library, a plain question file, the codec, the session and ferret-query.
+# A tiny tree that keeps every rule: a window in question/ui/, a plain question
+# file, the codec, the session, ferret-query and the server's rooms.
 LAYERED_TREE = {
-    "protocol/codec.h": '#include "app/base/checked_memory.h"\n',
+    "base/checked_memory.h": "#include <cstddef>\n",
+    "protocol/codec.h": '#include "base/checked_memory.h"\n',
     "session/link.cpp": '#include "protocol/codec.h"\n#include "transport/header.h"\n',
-    "question/CMakeLists.txt": (
-        "add_library(ferret_question STATIC plain.cpp)\n"
-        "if(FERRET_UI)\n  add_library(ferret_question_ui STATIC\n    window.cpp  # the window\n  )\nendif()\n"),
-    "question/window.h": "#include <final/final.h>\n",
-    "question/window.cpp": '#include "question/window.h"\n#include "question/plain.h"\n',
-    "question/plain.h": '#include "session/link.h"\n',
+    "question/ui/window.h": "#include <final/final.h>\n",
+    "question/ui/window.cpp": '#include "question/ui/window.h"\n#include "question/plain.h"\n#include "ui/dialog.h"\n',
+    "question/plain.h": '#include "session/link.h"\n#include "desktop/commands.h"\n',
+    "ui/dialog.h": '#include <final/final.h>\n#include "desktop/commands.h"\n',
+    "app/ui/main.cpp": '#include "app/ui/client.h"\n#include "question/ui/window.h"\n',
     "tools/ferret_query/main.cpp": '#include "session/link.h"\n#include "question/plain.h"\n',
-    "server/answer.cpp": '#include "transport/header.h"\n#include <poll.h>\n',
+    "server/index/store.cpp": '#include "server/index/store.h"\n#include "transport/header.h"\n',
+    "server/answer/search.cpp": '#include "server/index/store.h"\n#include "server/options.h"\n',
+    "server/net/loop.cpp": '#include "server/answer/search.h"\n#include <poll.h>\n',
+    "server/main.cpp": '#include "server/net/loop.h"\n',
 }
 
 # (case, file, its text, words the report must contain)
 FORBIDDEN = [
     ("codec uses the session", "protocol/codec.cpp", '#include "session/link.h"\n', "protocol/ may not use session/"),
-    ("codec uses a window header", "protocol/codec.cpp", '#include "app/ui/modal_dialog.h"\n', "may not use app/ui/"),
+    ("codec uses the UI kit", "protocol/codec.cpp", '#include "ui/modal_dialog.h"\n', "a header of window code"),
+    ("codec uses the desktop", "protocol/codec.cpp", '#include "desktop/commands.h"\n', "protocol/ may not use desktop/"),
+    ("base uses the desktop", "base/names.cpp", '#include "desktop/commands.h"\n', "base/ may not use desktop/"),
     ("session uses FINAL CUT", "session/link.cpp", "#include <final/final.h>\n", "window code only"),
-    ("server uses the session", "server/answer.cpp", '#include "session/link.h"\n', "server/ may not use session/"),
+    ("server uses the session", "server/answer/search.cpp", '#include "session/link.h"\n',
+     "server/answer/ may not use session/"),
+    ("the index uses the network loop", "server/index/store.cpp", '#include "server/net/loop.h"\n',
+     "server/index/ may not use server/net/"),
+    ("the answers use the network loop", "server/answer/search.cpp", '#include "server/net/loop.h"\n',
+     "server/answer/ may not use server/net/"),
     ("ferret-dump uses the session", "tools/ferret_dump/dump.cpp", '#include "session/link.h"\n',
      "tools/ferret_dump/ may not use session/"),
-    ("unlisted file uses FINAL CUT", "question/plain.cpp", "#include <final/final.h>\n", "window code only"),
-    ("plain file uses a window header", "question/plain.cpp", '#include "question/window.h"\n',
+    ("plain file uses FINAL CUT", "question/plain.cpp", "#include <final/final.h>\n", "window code only"),
+    ("plain file uses a window header of its subsystem", "question/plain.cpp", '#include "question/ui/window.h"\n',
      "a header of window code"),
-    ("ferret-query uses a window header", "tools/ferret_query/main.cpp", '#include "question/window.h"\n',
+    ("plain file uses the UI kit", "question/plain.cpp", '#include "ui/dialog.h"\n', "a header of window code"),
+    ("ferret-query uses a window header", "tools/ferret_query/main.cpp", '#include "question/ui/window.h"\n',
      "a header of window code"),
-    ("subsystem uses the shell", "sources/dialog.cpp", '#include "app/client_app.h"\n', "sources/ may not use app/"),
+    ("subsystem uses the shell", "sources/catalogue.cpp", '#include "app/startup.h"\n', "sources/ may not use app/"),
+    ("subsystem window uses the shell", "sources/ui/dialog.cpp", '#include "app/ui/client.h"\n',
+     "sources/ui/ may not use app/ui/"),
+    ("the editor uses the sources", "editor/text.cpp", '#include "sources/source_file.h"\n',
+     "editor/ may not use sources/"),
 ]
 
 
@@ -68,7 +83,7 @@ class IncludeCheckTest(unittest.TestCase):
 
     def test_every_problem_is_reported_not_only_the_first(self):
         status, report = run_check({**LAYERED_TREE, "protocol/a.cpp": '#include "session/x.h"\n',
-                                    "server/b.cpp": '#include "session/x.h"\n'})
+                                    "server/net/b.cpp": '#include "session/x.h"\n'})
         self.assertEqual(status, 1)
         self.assertIn("2 forbidden include(s)", report)
 

@@ -2,7 +2,7 @@
 // index finds (stems, path words, scores, ties, feedback), the catalogue,
 // and incremental updates on restart and on refresh.
 
-#include "server/database.h"
+#include "server/answer/database.h"
 
 #include <sys/stat.h>
 
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "server/catalogue_document.h"
-#include "server/database_search.h"
-#include "server/index_location.h"
-#include "server/type_by_extension.h"
+#include "server/index/catalogue_document.h"
+#include "server/answer/database_search.h"
+#include "server/index/index_location.h"
+#include "server/index/type_by_extension.h"
 #include "tests/server/indexed_corpus.h"
 
 namespace ferret {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "server/fault_mode.h"
-#include "server/message_framer.h"
-#include "server/request_log.h"
-#include "server/response_shaping.h"
+#include "server/answer/fault_mode.h"
+#include "server/answer/message_framer.h"
+#include "server/answer/request_log.h"
+#include "server/answer/response_shaping.h"
 #include "server/server_options.h"
 
 namespace ferret {

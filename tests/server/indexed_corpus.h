@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "server/database.h"
-#include "server/database_search.h"
+#include "server/answer/database.h"
+#include "server/answer/database_search.h"
 #include "tests/server/temp_corpus.h"
 
 namespace ferret::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
 #include "protocol/query_terms.h"

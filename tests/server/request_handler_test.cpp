@@ -1,4 +1,4 @@
-#include "server/request_handler.h"
+#include "server/answer/request_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "server/catalogue_document.h"
+#include "server/index/catalogue_document.h"
 #include "tests/server/indexed_corpus.h"
 #include "tests/server/protocol_messages.h"
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "server/catalogue_document.h"
-#include "server/database.h"
-#include "server/database_search.h"
+#include "server/index/catalogue_document.h"
+#include "server/answer/database.h"
+#include "server/answer/database_search.h"
 #include "tests/server/temp_corpus.h"
 
 namespace ferret {

@@ -16,14 +16,14 @@
 #include <thread>
 
 #include "server/config_file.h"
-#include "server/listener.h"
-#include "server/request_answering.h"
-#include "server/send_pace.h"
-#include "server/server_loop.h"
+#include "server/net/listener.h"
+#include "server/net/request_answering.h"
+#include "server/net/send_pace.h"
+#include "server/net/server_loop.h"
 #include "server/server_options.h"
+#include "tests/server/indexed_corpus.h"
 #include "tests/server/protocol_messages.h"
 #include "tests/server/server_process.h"
-#include "tests/server/indexed_corpus.h"
 #include "tests/server/temp_corpus.h"
 
 namespace ferret {

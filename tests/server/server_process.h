@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "server/message_framer.h"
-#include "transport/transport_header.h"
+#include "server/answer/message_framer.h"
 #include "tests/server/protocol_messages.h"
 #include "tests/support/child_process.h"
+#include "transport/transport_header.h"
 
 namespace ferret::testing {
 

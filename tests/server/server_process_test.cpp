@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "server/catalogue_document.h"
-#include "server/fault_mode.h"
+#include "server/index/catalogue_document.h"
+#include "server/answer/fault_mode.h"
 #include "tests/server/protocol_messages.h"
 #include "tests/server/server_process.h"
 #include "tests/server/temp_corpus.h"

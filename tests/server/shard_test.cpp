@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "server/catalogue_document.h"
-#include "server/database.h"
-#include "server/database_search.h"
-#include "server/request_handler.h"
+#include "server/index/catalogue_document.h"
+#include "server/answer/database.h"
+#include "server/answer/database_search.h"
+#include "server/answer/request_handler.h"
 #include "tests/server/protocol_messages.h"
 #include "tests/server/server_process.h"
 #include "tests/server/temp_corpus.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "server/headline.h"
-#include "server/markup_text.h"
-#include "server/type_by_extension.h"
+#include "server/index/headline.h"
+#include "server/index/markup_text.h"
+#include "server/index/type_by_extension.h"
 
 namespace ferret {
 namespace {

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "transport/transport_header.h"
 #include "tests/support/loopback_socket.h"
+#include "transport/transport_header.h"
 
 namespace ferret::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "session/message_framing.h"
 #include "session/network_wait_limit.h"
 #include "session/search_operation.h"

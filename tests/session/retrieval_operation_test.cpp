@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
-#include "app/base/settings.h"
+#include "base/checked_memory.h"
+#include "base/settings.h"
 #include "protocol/query_terms.h"
 #include "session/document_chunks.h"
 #include "session/message_framing.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"
-#include "transport/transport_header.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
+#include "transport/transport_header.h"
 
 namespace ferret {
 namespace {

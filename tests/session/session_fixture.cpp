@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/base/checked_memory.h"
-#include "app/base/settings.h"
+#include "base/checked_memory.h"
+#include "base/settings.h"
 #include "session/network_wait_limit.h"
 #include "session/session_connection.h"
 #include "session/session_state.h"

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/base/checked_memory.h"
+#include "base/checked_memory.h"
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
 #include "protocol/result_records.h"
-#include "transport/transport_header.h"
 #include "tests/session/fake_server.h"
+#include "transport/transport_header.h"
 
 namespace ferret::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "sources/source_file.h"
 #include "tests/support/error_box_recorder.h"
 #include "tests/support/temp_directory.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/settings.h"
+#include "base/settings.h"
 #include "tests/support/temp_directory.h"
 
 namespace ferret {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/error_box.h"
+#include "base/error_box.h"
 
 namespace ferret::testing {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "app/base/character_classes.h"
+#include "base/character_classes.h"
 #include "tools/ferret_dump/text_rendering.h"
 #include "transport/transport_header.h"
 

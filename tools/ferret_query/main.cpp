@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/checked_memory.h"
-#include "app/base/settings.h"
+#include "base/checked_memory.h"
+#include "base/settings.h"
 #include "tools/ferret_query/query_command.h"
 #include "tools/ferret_query/query_options.h"
 #include "transport/transport_capacity.h"

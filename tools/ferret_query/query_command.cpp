@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/error_box.h"
-#include "app/base/settings.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "protocol/owned_units.h"
 #include "session/progress.h"
 #include "session/retrieval_operation.h"

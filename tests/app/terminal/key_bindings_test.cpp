@@ -3,7 +3,7 @@
 // GoogleTest first: the toolkit's headers define names that <sys/wait.h> uses.
 #include <gtest/gtest.h>
 
-#include "app/key_bindings.h"
+#include "app/ui/key_bindings.h"
 
 namespace ferret {
 namespace {

@@ -1,0 +1,437 @@
+#include "app/ui/client_app.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "app/help_file.h"
+#include "app/ui/change_dir_dialog.h"
+#include "app/ui/help_window.h"
+#include "app/ui/input_filter.h"
+#include "app/ui/shell_escape.h"
+#include "app/ui/terminal_hangup.h"
+#include "base/data_file_places.h"
+#include "base/error_box.h"
+#include "desktop/command_queue.h"
+#include "desktop/command_set.h"
+#include "desktop/command_target.h"
+#include "desktop/display_text.h"
+#include "desktop/help_context_holder.h"
+#include "desktop/help_request.h"
+#include "desktop/idle_work.h"
+#include "editor/file_saved.h"
+#include "editor/ui/editor_commands.h"
+#include "question/ui/question_commands.h"
+#include "sources/source_refresh.h"
+#include "sources/ui/source_commands.h"
+#include "ui/modal_dialog.h"
+#include "ui/window_commands.h"
+
+namespace ferret {
+
+using finalcut::FKey;
+using finalcut::FMessageBox;
+using finalcut::FString;
+
+namespace {
+
+constexpr const char* kQuitQuestion = "Do you really want to exit?";
+constexpr const char* kAboutText = "Version 0.04\n\nFerret, a WAIS client\nComments and reports: the Ferret maintainers";
+constexpr const char* kHelpFileMissing = "Could not open help file";
+/// The idle work runs at least this often, also when no input arrives.
+constexpr int kIdleIntervalMs = 100;
+/// Lone Esc is told from the start of a key sequence by this pause (microseconds).
+constexpr std::uint64_t kEscapeTimeout = 30000;
+/// The longest the event loop blocks waiting for input (microseconds).
+constexpr std::uint64_t kReadBlockingTime = 10000;
+
+TClientApp*& theApplication() {
+  static TClientApp* application = nullptr;
+  return application;
+}
+
+FString screenText(const char* text) {
+  return FString(toDisplayText(text == nullptr ? "" : text, LineBreaks::kKeep));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the locale of the environment writes text as UTF-8; a locale that
+// cannot be made counts as the POSIX one.
+bool localeIsUtf8() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr))
+    return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
+// Outside a UTF-8 locale the terminal shows ASCII and its own line-drawing
+// set; any other byte would come out as a stray control or a wrong glyph.
+// The toolkit is told to draw frames with the line-drawing set; the Linux
+// console keeps the toolkit's own choice, its PC character set.
+void chooseScreenCharacters() {
+  if (localeIsUtf8()) {
+    setScreenCharacters(ScreenCharacters::kUnicode);
+    return;
+  }
+  setScreenCharacters(ScreenCharacters::kAscii);
+  if (!isLinuxConsole())
+    finalcut::FStartOptions::getInstance().encoding = finalcut::Encoding::VT100;
+}
+
+}  // namespace
+
+TClientApp::ScreenCharactersChoice::ScreenCharactersChoice() {
+  chooseScreenCharacters();
+}
+
+TDesktop::TDesktop(finalcut::FWidget* parent) : FWidget(parent) {
+  place();
+}
+
+void TDesktop::place() {
+  const std::size_t width = getDesktopWidth();
+  const std::size_t height = getDesktopHeight();
+  // Inside the root's client area, which leaves out the menu bar and status line rows.
+  setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{width, height > 2 ? height - 2 : 1}, false);
+}
+
+void TDesktop::adjustSize() {
+  FWidget::adjustSize();
+  place();
+  resized_ = true;
+}
+
+void TDesktop::redrawAfterResize() {
+  if (!resized_ || !isShown())
+    return;
+  resized_ = false;
+  redraw();
+}
+
+void TDesktop::onKeyPress(finalcut::FKeyEvent* event) {
+  // Esc reaching the desktop would close the main widget, ending the program.
+  if (event->key() == FKey::Escape || event->key() == FKey::Escape_mintty)
+    event->accept();
+}
+
+void TDesktop::draw() {
+  const auto& colors = getColorTheme();
+  setColor(colors->term_fg, colors->term_bg);
+  const FString row(getWidth(), desktopPattern());  // the light shade of the PC desktop
+  for (int y = 1; y <= static_cast<int>(getHeight()); ++y)
+    print() << finalcut::FPoint{1, y} << row;
+}
+
+TClientApp::TClientApp(const int& argc, char* argv[]) : FApplication(argc, argv) {
+  theApplication() = this;
+  finalcut::FKeyboard::setKeypressTimeout(kEscapeTimeout);
+  finalcut::FKeyboard::setReadBlockingTime(kReadBlockingTime);
+  setMainWidget(&desktop_);
+  setDialogParent(&desktop_);
+  commandSet().disable(kEditorCommands);
+  bindings_ = keyBindings(isLinuxConsole());
+  installHandlers();
+  addTimer(kIdleIntervalMs);
+  desktop_.show();
+  // The gadgets lie over the menu bar and the status line.
+  finalcut::FWindow::raiseWindow(&clock_);
+  finalcut::FWindow::raiseWindow(&heap_);
+  createClipboardWindow();
+}
+
+TClientApp::~TClientApp() {
+  setFileSavedHandler({});
+  setIdleWorkHandler({});
+  setHelpRequestHandler({});
+  setBroadcastHandler({});
+  setErrorBoxHandler({});
+  setDialogParent(nullptr);
+  theApplication() = nullptr;
+}
+
+TClientApp* TClientApp::instance() {
+  return theApplication();
+}
+
+void TClientApp::installHandlers() {
+  installInputFilter([this](FKey key) { return filterKey(key); });
+  setErrorBoxHandler([](const char* text) {
+    FMessageBox::error(dialogParent(), screenText(text));
+    restoreTextCursor();
+  });
+  setIdleWorkHandler([this] { idle(); });
+  setHelpRequestHandler([this] { showHelp(currentHelpContext()); });
+  setBroadcastHandler([this](Command command) { broadcast(command); });
+  // A source file saved from an editor window goes back into the catalogue.
+  setFileSavedHandler([](const std::string& fileName) { refreshSavedSource(fileName.c_str()); });
+}
+
+int TClientApp::run() {
+  mainLoopRunning_ = true;
+  const int status = exec();
+  mainLoopRunning_ = false;
+  return status;
+}
+
+void TClientApp::processExternalUserEvent() {
+  if (helpRequest_) {
+    const HelpContext context = *helpRequest_;
+    helpRequest_.reset();
+    showHelp(context);
+  }
+  while (std::optional<Command> command = commandQueue().take())
+    dispatch(*command);
+  idle();
+}
+
+void TClientApp::onTimer(finalcut::FTimerEvent*) {
+  if (hangupAction_ && terminalHungUp())
+    hangupAction_();
+  idle();
+}
+
+void TClientApp::idle() {
+  if (commandSet().changeCount() != seenCommandChanges_) {
+    seenCommandChanges_ = commandSet().changeCount();
+    menuBar_.updateCommandStates();
+    statusLine_.updateCommandStates();
+  }
+  desktop_.redrawAfterResize();
+  refocusAfterClose();
+  clock_.refresh();
+  heap_.refresh();
+  if (mainLoopRunning_ && firstIdlePending_) {
+    firstIdlePending_ = false;
+    newQuestion();
+  }
+  const bool tileable = hasTileableWindow();
+  commandSet().set(cmTile, tileable);
+  commandSet().set(cmCascade, tileable);
+}
+
+void TClientApp::refocusAfterClose() {
+  // A closed window keeps the keyboard focus until the toolkit deletes it,
+  // and the window that comes to the front does not get it back by itself:
+  // keys typed then would reach nothing.
+  finalcut::FWidget* focus = getFocusWidget();
+  const auto* window = focus != nullptr ? finalcut::FWindow::getWindowWidget(focus) : nullptr;
+  if (window == nullptr || !window->isWindowHidden() || modalRunning())
+    return;
+  restoreTextCursor();  // activates the window now in front, with its focus
+}
+
+bool TClientApp::modalRunning() const {
+  return getModalDialogCounter() > 0;
+}
+
+void TClientApp::returnFocusFromClosedMenu() {
+  // A drop-down opened with Alt and a letter and closed with Esc leaves the
+  // focus on one of its items although no menu is in use; every later key,
+  // F10 among them, would go to that hidden item and be lost.
+  if (dynamic_cast<finalcut::FMenuItem*>(getFocusWidget()) == nullptr || getOpenMenu() != nullptr ||
+      menuBar_.hasSelectedItem())
+    return;
+  // The closed menu is still the active window: hand the focus back to the
+  // window that had it before the menu opened, as closing a menu from F10 does.
+  finalcut::FWindow::switchToPrevWindow(this);
+  if (dynamic_cast<finalcut::FMenuItem*>(getFocusWidget()) != nullptr)
+    desktop_.setFocus();
+}
+
+bool TClientApp::filterKey(FKey key) {
+  returnFocusFromClosedMenu();
+  if (key == FKey::Escape && leaveSelectedMenuBar())
+    return true;
+  const KeyBinding* binding = nullptr;
+  for (const KeyBinding& candidate : bindings_)
+    if (candidate.key == key) {
+      binding = &candidate;
+      break;
+    }
+  const bool menusInUse = menuBar_.activeHelpContext().has_value();
+  if (binding != nullptr && binding->command == cmHelp) {
+    if (!helpInUse_)
+      helpRequest_ = currentHelpContext();
+    return true;
+  }
+  if (key == FKey::Meta_space && !modalRunning() && !menusInUse) {
+    menuBar_.openSystemMenu();
+    return true;
+  }
+  if (binding == nullptr)
+    return false;
+  if (binding->command == cmMenu) {
+    if (modalRunning())
+      return true;  // no menu bar over a modal dialog
+    if (menusInUse)
+      return false;  // the toolkit's own F10 handling inside the menus
+    // The key goes to the menu bar directly: the toolkit would hand it to the
+    // focused widget first, which may be an item of a menu just closed.
+    finalcut::FAccelEvent event(finalcut::Event::Accelerator, getFocusWidget());
+    menuBar_.onAccel(&event);
+    return true;
+  }
+  if (menusInUse || !commandSet().enabled(binding->command))
+    return false;
+  if (!binding->statusLine && modalRunning())
+    return false;  // menu shortcuts do not reach into modal dialogs
+  postCommand(binding->command);
+  return true;
+}
+
+bool TClientApp::leaveSelectedMenuBar() {
+  // A menu title selected with F10 holds the focus, but the toolkit's lone
+  // Esc does not always reach it: on the empty desktop it is lost, and the
+  // bar would stay selected and take the letters typed next. So Esc leaves
+  // the bar here, whatever is behind it, and the focus goes back to the
+  // window that had it (or to the desktop).
+  if (!menuBar_.hasSelectedItem() || getOpenMenu() != nullptr || modalRunning())
+    return false;
+  finalcut::FWindow::switchToPrevWindow(this);
+  if (dynamic_cast<finalcut::FMenuItem*>(getFocusWidget()) != nullptr)
+    desktop_.setFocus();
+  menuBar_.resetMenu();  // after the switch: before it, the title is drawn selected again
+  menuBar_.redraw();
+  return true;
+}
+
+HelpContext TClientApp::currentHelpContext() const {
+  if (std::optional<HelpContext> menuContext = menuBar_.activeHelpContext())
+    return *menuContext;
+  finalcut::FWidget* focus = getFocusWidget();
+  // A window just closed keeps the focus until the toolkit deletes it.
+  if (const auto* window = focus != nullptr ? finalcut::FWindow::getWindowWidget(focus) : nullptr;
+      window != nullptr && window->isWindowHidden())
+    return hcNoContext;
+  for (finalcut::FWidget* widget = focus; widget != nullptr; widget = widget->getParentWidget()) {
+    const auto* holder = dynamic_cast<const HelpContextHolder*>(widget);
+    if (holder != nullptr && holder->helpContext() != hcNoContext)
+      return holder->helpContext();
+  }
+  return hcNoContext;
+}
+
+void TClientApp::showHelp(HelpContext context) {
+  if (helpInUse_)
+    return;
+  helpInUse_ = true;
+  std::ifstream input(findDataFile(kHelpFileName), std::ios::binary);
+  if (!input) {
+    showErrorBox(kHelpFileMissing);
+  } else {
+    const std::optional<HelpFile> file = HelpFile::parse(input);
+    runModalDialog(std::make_unique<THelpWindow>(dialogParent(), file ? &*file : nullptr, context));
+  }
+  helpInUse_ = false;
+}
+
+void TClientApp::dispatch(Command command) {
+  if (!commandSet().enabled(command))
+    return;
+  if (command == cmHelp) {
+    if (!helpInUse_)
+      helpRequest_ = currentHelpContext();
+    return;
+  }
+  if (modalRunning())
+    dispatchToModal(command);
+  else
+    handleEvent(command);
+}
+
+void TClientApp::dispatchToModal(Command command) {
+  auto* dialog = dynamic_cast<finalcut::FDialog*>(getActiveWindow());
+  if (dialog == nullptr || !dialog->isModal())
+    return;
+  if (auto* target = dynamic_cast<CommandTarget*>(dialog); target != nullptr && target->handleCommand(command))
+    return;
+  if (command == cmClose || command == cmCancel)
+    dialog->close();
+}
+
+void TClientApp::handleEvent(Command command) {
+  if (command == cmQuit) {
+    if (confirmQuit() && windowsAgree(cmQuit))
+      quit();
+    return;
+  }
+  auto* target = dynamic_cast<CommandTarget*>(frontWindow());
+  if (target != nullptr && target->handleCommand(command))
+    return;
+  handleApplicationCommand(command);
+}
+
+bool TClientApp::handleApplicationCommand(Command command) {
+  switch (command) {
+    case cmClose: closeWindow(); return true;
+    case cmZoom: zoomFrontWindow(); return true;
+    case cmResize: moveFrontWindow(); return true;
+    case cmNext: selectNextWindow(); return true;
+    case cmPrev: selectPreviousWindow(); return true;
+    case cmTile: tileWindows(); return true;
+    case cmCascade: cascadeWindows(); return true;
+    case cmNewEditor: newEditor(); return true;
+    case cmChangeDir: changeDirectory(); return true;
+    case cmDosShell: runShellEscape(); return true;
+    case cmShowClipboard: showClipboard(); return true;
+    case cmOpenFile: openFile(); return true;
+    case cmNewQuestion: newQuestion(); return true;
+    case cmOpenQuestion: openQuestion(); return true;
+    case cmEditSource: editSource(); return true;
+    case cmCreateSource: createSource(); return true;
+    case cmAbout: showAbout(); return true;
+    default: return false;
+  }
+}
+
+bool TClientApp::confirmQuit() {
+  const auto answer = FMessageBox::info(dialogParent(), "Confirm", screenText(kQuitQuestion),
+                                        FMessageBox::ButtonType::Yes, FMessageBox::ButtonType::No);
+  if (answer != FMessageBox::ButtonType::Yes)
+    restoreTextCursor();
+  return answer == FMessageBox::ButtonType::Yes;
+}
+
+bool TClientApp::windowsAgree(Command command) {
+  for (finalcut::FDialog* window : desktopWindows(true))
+    if (auto* target = dynamic_cast<CommandTarget*>(window); target != nullptr && !target->valid(command))
+      return false;
+  return true;
+}
+
+void TClientApp::closeWindow() {
+  finalcut::FDialog* window = frontWindow();
+  if (window == nullptr)
+    return;
+  if (auto* target = dynamic_cast<CommandTarget*>(window); target != nullptr && !target->valid(cmClose))
+    return;
+  closeFrontWindow();
+}
+
+void TClientApp::changeDirectory() {
+  runModalDialog(std::make_unique<TChDirDialog>(dialogParent()));
+}
+
+void TClientApp::showAbout() {
+  FMessageBox box("About", screenText(kAboutText), FMessageBox::ButtonType::Ok, FMessageBox::ButtonType::Reject,
+                  FMessageBox::ButtonType::Reject, dialogParent());
+  box.setCenterText();
+  box.exec();
+  restoreTextCursor();
+}
+
+void TClientApp::broadcast(Command command) {
+  for (finalcut::FDialog* window : desktopWindows(true))
+    if (auto* target = dynamic_cast<CommandTarget*>(window))
+      target->handleCommand(command);
+}
+
+}  // namespace ferret

@@ -1,0 +1,49 @@
+// The text-mode client: start-up, the event loop, shutdown.
+//
+// The application object exists before start-up runs, so start-up's fatal
+// messages appear in the error box; they end the program with status 255,
+// and the terminal is given back on the way out. The program takes no
+// arguments: the toolkit is handed the program name and the start options
+// the program chooses, so that it neither acts on nor complains about
+// whatever was given. --no-terminal-data-request spares the start-up the
+// font and title queries: the program uses neither answer, and terminals
+// that do not answer (tmux among them) cost 150 ms each.
+
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "app/startup.h"
+#include "app/ui/client_app.h"
+#include "app/ui/terminal_handover.h"
+#include "app/ui/terminal_hangup.h"
+#include "session/session_connection.h"
+
+namespace {
+
+// Writing to a connection the server has closed must be an error, not a signal.
+void startNetwork() {
+  signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  static char noDataRequest[] = "--no-terminal-data-request";
+  static char* toolkitArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("ferret"), noDataRequest,
+                                nullptr};
+  static int toolkitArgc = 2;
+  ferret::TClientApp app(toolkitArgc, toolkitArgv);
+  ferret::restoreTerminalAtExit();
+  ferret::startUp(startNetwork);
+  // Nobody is left to answer a question once the terminal has gone: texts not
+  // saved are lost as after a kill, the spool file is deleted as at a quit.
+  ferret::installHangupHandler();
+  app.setHangupAction([] {
+    ferret::shutDown([] { ferret::closeConnection(); });
+    std::_Exit(ferret::kHangupExitStatus);
+  });
+  app.run();
+  ferret::shutDown([] { ferret::closeConnection(); });
+  return 0;
+}

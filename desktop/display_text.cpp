@@ -1,0 +1,180 @@
+#include "desktop/display_text.h"
+
+#include <cstdint>
+
+namespace ferret {
+namespace {
+
+// Code page 437, characters 0x80 to 0xFF.
+constexpr char16_t kUpperHalf[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+constexpr wchar_t kReplacement = L'?';
+
+// Length of the UTF-8 sequence that starts with lead, or 0 when lead cannot start one.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return 2;
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return 3;
+  if (lead >= 0xF0 && lead <= 0xF4)
+    return 4;
+  return 0;
+}
+
+// Decodes the sequence at text[i] (already known to be long enough); 0 when malformed.
+std::uint32_t decodeSequence(std::string_view text, std::size_t i, std::size_t length) {
+  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  std::uint32_t code = static_cast<unsigned char>(text[i]) & kLeadMask[length];
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(text[i + k]);
+    if ((byte & 0xC0) != 0x80)
+      return 0;
+    code = (code << 6) | (byte & 0x3F);
+  }
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return 0;
+  return code;
+}
+
+wchar_t screenCharacter(std::uint32_t code, LineBreaks lineBreaks) {
+  if (code == '\t')
+    return L' ';
+  if (code == '\n' && lineBreaks == LineBreaks::kKeep)
+    return L'\n';
+  if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0))
+    return kReplacement;
+  return static_cast<wchar_t>(code);
+}
+
+}  // namespace
+
+wchar_t pcCharacter(unsigned char byte) {
+  if (byte < 0x80)
+    return static_cast<wchar_t>(byte);
+  return static_cast<wchar_t>(kUpperHalf[byte - 0x80]);
+}
+
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
+    if (length == 0 || i + length > text.size())
+      return false;
+    if (length > 1 && decodeSequence(text, i, length) == 0)
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+namespace {
+
+ScreenCharacters& currentScreenCharacters() {
+  static ScreenCharacters characters = ScreenCharacters::kUnicode;
+  return characters;
+}
+
+// Latin-1 0xC0-0xFF without their accents.
+constexpr std::wstring_view kLatinLetters = L"AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+
+wchar_t boxStandIn(wchar_t c) {
+  switch (c) {
+    case L'\u2500': case L'\u2501': case L'\u2504': case L'\u2505': case L'\u2508': case L'\u2509':
+    case L'\u254C': case L'\u254D': case L'\u2550':
+      return L'-';
+    case L'\u2502': case L'\u2503': case L'\u2506': case L'\u2507': case L'\u250A': case L'\u250B':
+    case L'\u254E': case L'\u254F': case L'\u2551':
+      return L'|';
+    default:
+      return L'+';
+  }
+}
+
+wchar_t symbolStandIn(wchar_t c) {
+  switch (c) {
+    case L'\u00A0': return L' ';
+    case L'\u00AB': case L'\u2039': case L'\u2190': case L'\u25C0': case L'\u25C4': return L'<';
+    case L'\u00BB': case L'\u203A': case L'\u2192': case L'\u25B6': case L'\u25BA': return L'>';
+    case L'\u2191': case L'\u25B2': return L'^';
+    case L'\u2193': case L'\u25BC': return L'v';
+    case L'\u00B7': case L'\u2026': return L'.';
+    case L'\u00B0': return L'o';
+    case L'\u00B1': return L'+';
+    case L'\u2018': case L'\u2019': return L'\'';
+    case L'\u201C': case L'\u201D': return L'"';
+    case L'\u2013': case L'\u2014': return L'-';
+    case L'\u2022': case L'\u25CF': return L'*';
+    case L'\u2261': return L'=';
+    default: return L'?';
+  }
+}
+
+// text as wide characters, before any stand-ins.
+std::wstring unicodeText(std::string_view text, LineBreaks lineBreaks) {
+  std::wstring result;
+  result.reserve(text.size());
+  if (isValidUtf8(text)) {
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
+      const std::uint32_t code = length == 1 ? static_cast<unsigned char>(text[i]) : decodeSequence(text, i, length);
+      result += screenCharacter(code, lineBreaks);
+      i += length;
+    }
+    return result;
+  }
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    result += byte < 0x80 ? screenCharacter(byte, lineBreaks) : pcCharacter(byte);
+  }
+  return result;
+}
+
+}  // namespace
+
+void setScreenCharacters(ScreenCharacters characters) {
+  currentScreenCharacters() = characters;
+}
+
+ScreenCharacters screenCharacters() {
+  return currentScreenCharacters();
+}
+
+wchar_t asciiStandIn(wchar_t c) {
+  if (c >= 0 && c < 0x80)
+    return c;
+  if (c >= 0xC0 && c <= 0xFF)
+    return kLatinLetters[static_cast<std::size_t>(c - 0xC0)];
+  if (c >= 0x2500 && c <= 0x257F)
+    return boxStandIn(c);
+  if (c >= 0x2580 && c <= 0x259F)
+    return L'#';
+  return symbolStandIn(c);
+}
+
+wchar_t desktopPattern() {
+  return screenCharacters() == ScreenCharacters::kUnicode ? L'\u2591' : L'\u2592';
+}
+
+std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks) {
+  std::wstring result = unicodeText(text, lineBreaks);
+  if (screenCharacters() == ScreenCharacters::kAscii)
+    for (wchar_t& c : result)
+      c = asciiStandIn(c);
+  return result;
+}
+
+
+}  // namespace ferret

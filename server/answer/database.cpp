@@ -1,0 +1,160 @@
+#include "server/answer/database.h"
+
+#include <charconv>
+
+#include "server/index/catalogue_document.h"
+#include "server/answer/database_search.h"
+#include "server/index/index_location.h"
+
+namespace ferret {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Milliseconds a remote shard may take to connect and to answer.
+constexpr unsigned kRemoteTimeoutMilliseconds = 10000;
+
+Xapian::Database openShard(std::string_view shard) {
+  constexpr std::string_view kTcp = "tcp:";
+  if (shard.substr(0, kTcp.size()) != kTcp)
+    return Xapian::Database(std::string(shard));
+  const std::string_view address = shard.substr(kTcp.size());
+  const std::size_t colon = address.rfind(':');
+  unsigned port = 0;
+  if (colon == std::string_view::npos || colon == 0 ||
+      std::from_chars(address.data() + colon + 1, address.data() + address.size(), port).ec != std::errc() ||
+      port == 0 || port > 65535)
+    throw Xapian::InvalidArgumentError("bad shard address: " + std::string(shard));
+  return Xapian::Remote::open(std::string(address.substr(0, colon)), port, kRemoteTimeoutMilliseconds,
+                              kRemoteTimeoutMilliseconds);
+}
+
+}  // namespace
+
+Xapian::Database openXapianDatabase(const DatabaseOption& option, const fs::path& indexPath) {
+  if (option.xapianSpec.empty())
+    return Xapian::Database(indexPath.string());
+  Xapian::Database combined;
+  std::string_view rest = option.xapianSpec;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view shard = rest.substr(0, comma);
+    if (!shard.empty())
+      combined.add_database(openShard(shard));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return combined;
+}
+
+ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path indexDirectory)
+    : indexDirectory_(std::move(indexDirectory)) {
+  for (DatabaseOption& option : options) {
+    auto entry = std::make_unique<Entry>();
+    if (option.xapianSpec.empty()) {
+      std::error_code ignored;
+      const fs::path absolute = fs::absolute(option.directory, ignored);
+      if (!absolute.empty())
+        option.directory = absolute.lexically_normal();
+      if (option.directory.has_parent_path() && !option.directory.has_filename())
+        option.directory = option.directory.parent_path();  // "dir/" and "dir" are one directory
+      entry->indexPath = indexPathFor(indexDirectory_, option.name, option.directory);
+    }
+    entry->option = std::move(option);
+    entry->catalogue = std::make_shared<const std::string>(buildCatalogue(entry->option.name, {}));
+    databases_.push_back(std::move(entry));
+  }
+}
+
+ServedDatabases::~ServedDatabases() = default;
+
+bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) {
+  const DatabaseOption& option = entry.option;
+  if (!updateIndex(entry, report, stop, error))
+    return false;
+  try {
+    const Xapian::Database index = openXapianDatabase(option, entry.indexPath);
+    std::string catalogue = option.xapianSpec.empty() ? index.get_metadata(kCatalogueKey)
+                                                      : buildCatalogue(option.name, recordsInIdOrder(index));
+    if (catalogue.empty())
+      catalogue = buildCatalogue(option.name, {});
+    auto published = std::make_shared<const std::string>(std::move(catalogue));
+    const std::lock_guard lock(mutex_);
+    entry.catalogue = std::move(published);
+  } catch (const Xapian::Error& failed) {
+    error = failed.get_description();
+    return false;
+  }
+  return true;
+}
+
+bool ServedDatabases::updateIndex(const Entry& entry, const LoadReport& report, const StopCheck& stop,
+                                  std::string& error) const {
+  const DatabaseOption& option = entry.option;
+  if (!option.xapianSpec.empty())
+    return true;  // shards are kept where they live
+  const auto counts = ferret::updateIndex(option.name, option.directory, entry.indexPath, report, stop, error);
+  if (!counts)
+    return false;
+  if (report)
+    report(describeUpdate(option.name, *counts) + ", from " + option.directory.string() + ", index " +
+           entry.indexPath.string());
+  return true;
+}
+
+bool ServedDatabases::updateIndexes(const LoadReport& report, const StopCheck& stop, std::string& error) {
+  for (const auto& entry : databases_) {
+    if (stop && stop())
+      return true;
+    std::string why;
+    if (!updateIndex(*entry, report, stop, why)) {
+      error = "database " + entry->option.name + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ServedDatabases::update(const LoadReport& report, const StopCheck& stop, std::string& error) {
+  for (const auto& entry : databases_) {
+    if (stop && stop())
+      return true;
+    std::string why;
+    if (!updateOne(*entry, report, stop, why)) {
+      error = "database " + entry->option.name + ": " + why;
+      return false;
+    }
+  }
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}
+
+void ServedDatabases::refresh(const LoadReport& report, const StopCheck& stop) {
+  for (const auto& entry : databases_) {
+    if (stop && stop())
+      break;
+    std::string why;
+    if (!updateOne(*entry, report, stop, why) && report)
+      report("database " + entry->option.name + ": not updated: " + why);
+  }
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::unique_ptr<Searcher> ServedDatabases::openSearcher(std::string& error) const {
+  std::vector<Xapian::Database> indexes;
+  for (const auto& entry : databases_) {
+    try {
+      indexes.push_back(openXapianDatabase(entry->option, entry->indexPath));
+    } catch (const Xapian::Error& failed) {
+      error = "database " + entry->option.name + ": " + failed.get_description();
+      return nullptr;
+    }
+  }
+  return std::make_unique<Searcher>(*this, std::move(indexes));
+}
+
+std::shared_ptr<const std::string> ServedDatabases::catalogue(std::size_t index) const {
+  const std::lock_guard lock(mutex_);
+  return databases_[index]->catalogue;
+}
+
+}  // namespace ferret

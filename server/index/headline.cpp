@@ -1,0 +1,66 @@
+#include "server/index/headline.h"
+
+#include "server/index/markup_text.h"
+
+namespace ferret {
+namespace {
+
+bool isBlankOrControl(unsigned char byte) { return byte <= 0x20 || byte == 0x7F; }
+
+std::string firstNonEmptyLine(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    std::string cleaned = cleanHeadlineText(text.substr(start, end - start));
+    if (!cleaned.empty())
+      return cleaned;
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string baseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+std::string cleanHeadlineText(std::string_view line) {
+  std::string cleaned;
+  bool pendingBlank = false;
+  for (char c : line) {
+    if (isBlankOrControl(static_cast<unsigned char>(c))) {
+      pendingBlank = !cleaned.empty();
+      continue;
+    }
+    if (pendingBlank)
+      cleaned.push_back(' ');
+    pendingBlank = false;
+    cleaned.push_back(c);
+    if (cleaned.size() >= kMaxHeadlineLength)
+      break;
+  }
+  if (cleaned.size() > kMaxHeadlineLength)
+    cleaned.resize(kMaxHeadlineLength);
+  while (!cleaned.empty() && cleaned.back() == ' ')
+    cleaned.pop_back();
+  return cleaned;
+}
+
+std::string extractHeadline(std::string_view relativePath, const DocumentKind& kind, std::string_view leadingBytes) {
+  std::string headline;
+  if (kind.markup) {
+    if (const auto title = markupTitle(leadingBytes))
+      headline = cleanHeadlineText(*title);
+    if (headline.empty())
+      headline = firstNonEmptyLine(stripMarkup(leadingBytes));
+  } else if (kind.text) {
+    headline = firstNonEmptyLine(leadingBytes);
+  }
+  return headline.empty() ? baseName(relativePath) : headline;
+}
+
+}  // namespace ferret

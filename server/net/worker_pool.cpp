@@ -1,0 +1,98 @@
+#include "server/net/worker_pool.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <latch>
+#include <utility>
+
+namespace ferret {
+
+WorkerPool::WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget,
+                       std::size_t outputBound)
+    : budget_(budget), outputBound_(outputBound), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  const std::size_t count = std::max<std::size_t>(threads, 1);
+  for (std::size_t i = 0; i < count; ++i)
+    slots_.push_back(std::make_unique<Slot>());
+  std::latch ready(static_cast<std::ptrdiff_t>(count));
+  for (const auto& owned : slots_)
+    threads_.emplace_back([this, &factory, &ready, &slot = *owned] { work(slot, factory(), ready); });
+  ready.wait();  // every answer function made: the pool answers from now on
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  for (const auto& slot : slots_)
+    slot->wake.notify_one();
+  for (std::thread& thread : threads_)
+    thread.join();
+  for (const AnswerJob& job : jobs_)
+    if (job.socket >= 0)
+      ::close(job.socket);
+  for (const auto& slot : slots_)
+    if (slot->job && slot->job->socket >= 0)
+      ::close(slot->job->socket);
+  if (wake_ >= 0)
+    ::close(wake_);
+}
+
+void WorkerPool::submit(AnswerJob job) {
+  Slot* chosen = nullptr;
+  {
+    const std::lock_guard lock(mutex_);
+    if (idle_.empty()) {
+      jobs_.push_back(std::move(job));
+      return;
+    }
+    chosen = idle_.back();
+    idle_.pop_back();
+    chosen->job = std::move(job);
+  }
+  chosen->wake.notify_one();
+}
+
+std::vector<AnswerBatch> WorkerPool::takeFinished() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t ignored = ::read(wake_, &count, sizeof count);
+  const std::lock_guard lock(mutex_);
+  return std::exchange(finished_, {});
+}
+
+std::optional<AnswerJob> WorkerPool::nextJob(Slot& slot) {
+  std::unique_lock lock(mutex_);
+  if (!stopping_ && !jobs_.empty()) {
+    AnswerJob job = std::move(jobs_.front());
+    jobs_.pop_front();
+    return job;
+  }
+  idle_.push_back(&slot);
+  slot.wake.wait(lock, [&] { return stopping_ || slot.job.has_value(); });
+  if (stopping_)
+    return std::nullopt;  // the destructor closes what slot holds
+  return std::exchange(slot.job, std::nullopt);
+}
+
+void WorkerPool::work(Slot& slot, RequestAnswer answer, std::latch& ready) {
+  ready.count_down();
+  while (std::optional<AnswerJob> job = nextJob(slot)) {
+    const int socket = std::exchange(job->socket, -1);
+    AnswerBatch batch = answerRequests(std::move(*job), answer, budget_, outputBound_);
+    if (socket >= 0) {
+      writeAhead(batch, socket);
+      ::close(socket);
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      finished_.push_back(std::move(batch));
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(wake_, &one, sizeof one);
+  }
+}
+
+}  // namespace ferret

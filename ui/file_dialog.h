@@ -1,0 +1,44 @@
+#pragma once
+// The program's one file dialog, for opening and for saving.
+//
+// Usage:
+//
+//   std::string name = "*.*";                    // proposed name or wildcard
+//   if (runFileDialog("*.*", "Open file", "~N~ame", FileDialogButton::kOpen,
+//                     kFileDialogHistory, name) != cmCancel)
+//     openSomething(name);                         // an absolute path
+//
+// The dialog lists the directory shown (subdirectories, then the files
+// matching the wildcard; see desktop/file_dialog_paths.h) under a name field
+// with the history list historyId. The focus starts in the name field,
+// which shows the proposed name highlighted: typing replaces it. Enter (or
+// the button) takes the name: a wildcard lists anew, a directory is entered,
+// anything else is chosen — also a file that does not exist yet, so the same
+// dialog serves to name a file to be saved. Moving through the list puts the
+// file under the cursor into the name field; Enter or a double click on a
+// directory enters it, on a file chooses it. Esc or Cancel gives cmCancel
+// and leaves name as it was; a choice gives cmOK, puts the absolute path
+// into name (kept as the file system spells it, never upper-cased) and
+// records it in the history list.
+
+#include <string>
+#include <string_view>
+
+#include "desktop/commands.h"
+
+namespace ferret {
+
+/// The history list of the program's file dialogs.
+inline constexpr int kFileDialogHistory = 100;
+/// The history list of the editor's "Save file as" dialog.
+inline constexpr int kSaveAsHistory = 101;
+
+/// The text of the button that takes the name.
+enum class FileDialogButton { kOpen, kOk };
+
+/// Runs the file dialog modally (see the top of this header). wildcard, title
+/// and label are the program's texts (label with its hotkey between tildes).
+Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
+                      FileDialogButton button, int historyId, std::string& name);
+
+}  // namespace ferret

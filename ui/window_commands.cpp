@@ -1,0 +1,160 @@
+#include "ui/window_commands.h"
+
+#include <algorithm>
+
+#include "desktop/command_target.h"
+#include "desktop/tile_geometry.h"
+
+namespace ferret {
+namespace {
+
+// Smallest window a cascade still leaves usable.
+constexpr int kMinimumWindowWidth = 16;
+constexpr int kMinimumWindowHeight = 6;
+
+bool isDesktopWindow(finalcut::FVTerm* term, bool includeHidden) {
+  auto* dialog = dynamic_cast<finalcut::FDialog*>(term);
+  if (dialog == nullptr || dialog->isModal())
+    return false;
+  return includeHidden || !dialog->isWindowHidden();
+}
+
+// The desktop: the rows between the menu bar and the status line, 0-based.
+TileRect desktopArea() {
+  auto* root = finalcut::FApplication::getApplicationObject();
+  const int width = root != nullptr ? static_cast<int>(root->getDesktopWidth()) : 80;
+  const int height = root != nullptr ? static_cast<int>(root->getDesktopHeight()) : 25;
+  return {0, 0, width, std::max(1, height - 2)};
+}
+
+void placeWindow(finalcut::FDialog* window, const TileRect& rect) {
+  if (window->isZoomed())
+    window->zoomWindow();
+  // Toolkit positions are 1-based and, for the desktop's windows, count from
+  // the desktop's first row, just below the menu bar.
+  window->setGeometry(finalcut::FPoint{rect.ax + 1, rect.ay + 1},
+                      finalcut::FSize{static_cast<std::size_t>(rect.width()), static_cast<std::size_t>(rect.height())});
+  window->redraw();
+}
+
+std::vector<finalcut::FDialog*> tileableWindows() {
+  std::vector<finalcut::FDialog*> windows;
+  for (finalcut::FDialog* window : desktopWindows(false))
+    if (dynamic_cast<Tileable*>(window) != nullptr)
+      windows.push_back(window);
+  return windows;
+}
+
+// The desktop (the main widget) with its background and every window on it;
+// redrawing the application object alone would leave the background blank.
+void redrawDesktop() {
+  auto* root = finalcut::FApplication::getApplicationObject();
+  if (root != nullptr)
+    root->redraw();
+  if (finalcut::FWidget* desktop = finalcut::FWidget::getMainWidget(); desktop != nullptr && desktop != root)
+    desktop->redraw();
+}
+
+void arrange(const std::vector<finalcut::FDialog*>& windows, const std::vector<TileRect>& rects) {
+  if (rects.size() != windows.size())
+    return;  // not enough room: nothing moves
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    placeWindow(windows[i], rects[i]);
+  redrawDesktop();
+}
+
+}  // namespace
+
+std::vector<finalcut::FDialog*> desktopWindows(bool includeHidden) {
+  std::vector<finalcut::FDialog*> windows;
+  if (const auto* list = finalcut::FVTerm::getWindowList())
+    for (finalcut::FVTerm* term : *list)
+      if (isDesktopWindow(term, includeHidden))
+        windows.push_back(static_cast<finalcut::FDialog*>(term));
+  std::stable_sort(windows.begin(), windows.end(), [](finalcut::FDialog* a, finalcut::FDialog* b) {
+    return finalcut::FWindow::getWindowLayer(a) > finalcut::FWindow::getWindowLayer(b);
+  });
+  return windows;
+}
+
+bool hasTileableWindow() {
+  const auto windows = desktopWindows(true);
+  return std::any_of(windows.begin(), windows.end(),
+                     [](finalcut::FDialog* window) { return dynamic_cast<Tileable*>(window) != nullptr; });
+}
+
+void tileWindows() {
+  const auto windows = tileableWindows();
+  arrange(windows, tileRects(static_cast<int>(windows.size()), desktopArea()));
+}
+
+void cascadeWindows() {
+  const auto windows = tileableWindows();
+  arrange(windows, cascadeRects(static_cast<int>(windows.size()), desktopArea(), kMinimumWindowWidth,
+                                kMinimumWindowHeight));
+}
+
+finalcut::FDialog* frontWindow() {
+  auto* active = dynamic_cast<finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+  if (active != nullptr && isDesktopWindow(active, false))
+    return active;
+  const auto windows = desktopWindows(false);
+  return windows.empty() ? nullptr : windows.front();
+}
+
+void activateWindow(finalcut::FDialog* window) {
+  if (window == nullptr || window->isWindowHidden())
+    return;
+  finalcut::FWindow::raiseWindow(window);
+  window->activateDialog();
+  redrawDesktop();
+}
+
+void restoreTextCursor() {
+  auto* active = dynamic_cast<finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+  finalcut::FDialog* window = active != nullptr && active->isModal() && !active->isWindowHidden() ? active
+                                                                                                  : frontWindow();
+  if (window == nullptr)
+    return;
+  window->activateDialog();
+  if (finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget())
+    focus->redraw();
+}
+
+void selectNextWindow() {
+  const auto windows = desktopWindows(false);
+  if (windows.size() > 1)
+    activateWindow(windows.back());
+}
+
+void selectPreviousWindow() {
+  const auto windows = desktopWindows(false);
+  if (windows.size() < 2)
+    return;
+  finalcut::FWindow::lowerWindow(windows.front());
+  activateWindow(windows[1]);
+}
+
+void zoomFrontWindow() {
+  finalcut::FDialog* window = frontWindow();
+  if (window != nullptr && window->isResizeable()) {
+    window->zoomWindow();
+    window->redraw();
+  }
+}
+
+void moveFrontWindow() {
+  finalcut::FDialog* window = frontWindow();
+  if (window == nullptr)
+    return;
+  activateWindow(window);
+  finalcut::FWidget::setMoveSizeWidget(window);
+  window->redraw();
+}
+
+void closeFrontWindow() {
+  if (finalcut::FDialog* window = frontWindow())
+    window->close();
+}
+
+}  // namespace ferret
