@@ -31,10 +31,6 @@ std::string defaultLocalSourceDir() {
   return directory;
 }
 
-void* allocateFromHeap(std::size_t size) {
-  return std::malloc(size);
-}
-
 }  // namespace
 
 void setDefaultSettings() {
@@ -48,22 +44,14 @@ void setSourcePattern(const char* directory) {
   setSetting(sourcePattern, kPathSettingCapacity, std::string(directory == nullptr ? "" : directory) + kSourceWildcard);
 }
 
-void allocateCommunicationBuffers(BufferAllocator allocate) {
-  if (requestBuffer != nullptr && responseBuffer != nullptr)
-    return;
-  if (allocate == nullptr)
-    allocate = allocateFromHeap;
-  std::free(requestBuffer);
-  std::free(responseBuffer);
-  requestBuffer = static_cast<std::uint8_t*>(allocate(kRequestBufferSize));
-  responseBuffer = static_cast<std::uint8_t*>(allocate(kResponseBufferSize));
-  if (requestBuffer != nullptr && responseBuffer != nullptr)
+void allocateCommunicationBuffers(Session& session, BufferAllocator allocate) {
+  if (session.allocateBuffers(allocate))
     return;
   showErrorBox(kBufferFailureMessage);
   std::exit(kFatalExitStatus);
 }
 
-int startUp(const std::function<void()>& startNetwork) {
+int startUp(const std::function<void()>& startNetwork, Session& session) {
   setDefaultSettings();
   loadTypeTable();
   readConfigurationFile(findDataFile(kConfigurationFileName).c_str());
@@ -73,7 +61,7 @@ int startUp(const std::function<void()>& startNetwork) {
   scanSourceDirectory(true);
   setSourcePattern(localSourceDir);
   scanSourceDirectory(false);
-  allocateCommunicationBuffers();
+  allocateCommunicationBuffers(session);
   return 0;
 }
 

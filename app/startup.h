@@ -27,6 +27,7 @@
 #include <functional>
 
 #include "base/data_file_places.h"
+#include "session/session.h"
 
 namespace ferret {
 
@@ -51,16 +52,13 @@ void setDefaultSettings();
 /// sourcePattern = directory followed by "*.src".
 void setSourcePattern(const char* directory);
 
-/// Where the communication buffers come from; null means the general heap.
-using BufferAllocator = void* (*)(std::size_t size);
-
-/// Step 7: allocates requestBuffer and responseBuffer (both before either is
-/// tested) unless they exist already. When either allocation fails, shows
-/// kBufferFailureMessage and ends the program with exit status 255.
-void allocateCommunicationBuffers(BufferAllocator allocate = nullptr);
+/// Step 7: allocates the session's requestBuffer and responseBuffer (both
+/// before either is tested) unless they exist already. When either allocation
+/// fails, shows kBufferFailureMessage and ends the program with exit status 255.
+void allocateCommunicationBuffers(Session& session, BufferAllocator allocate = nullptr);
 
 /// Runs the seven steps; returns 0 once all succeeded (fatal steps do not return).
-int startUp(const std::function<void()>& startNetwork);
+int startUp(const std::function<void()>& startNetwork, Session& session);
 
 /// Calls closeConnection (when given), then deletes the spool file; a missing
 /// file or any other failure to delete it is ignored.

@@ -9,9 +9,6 @@ char localSourceDir[kDirectorySettingCapacity];
 char spoolPath[kPathSettingCapacity];
 char sourcePattern[kPathSettingCapacity];
 
-std::uint8_t* requestBuffer = nullptr;
-std::uint8_t* responseBuffer = nullptr;
-
 void setSetting(char* setting, std::size_t capacity, std::string_view value) {
   setting[0] = '\0';
   appendBounded(setting, value.data(), value.size(), capacity);

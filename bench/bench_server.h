@@ -22,6 +22,7 @@
 #include "base/checked_memory.h"
 #include "base/error_box.h"
 #include "base/settings.h"
+#include "session/session.h"
 #include "tests/support/temp_directory.h"
 #include "transport/transport_capacity.h"
 
@@ -119,17 +120,19 @@ inline int& errorCount() {
   return count;
 }
 
-/// The communication buffers, an error handler that counts, and a spool file in the server's directory.
-inline void prepareSession() {
-  if (requestBuffer == nullptr) {
-    requestBuffer = static_cast<std::uint8_t*>(checkedAlloc(kRequestBufferSize));
-    responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
+/// The benchmark's session (with its buffers), an error handler that counts,
+/// and a spool file in the server's directory.
+inline Session& prepareSession() {
+  static Session session;
+  if (!session.hasBuffers()) {
+    session.allocateBuffers();
     setErrorBoxHandler([](const char* text) {
       std::fprintf(stderr, "session: %s\n", text);
       ++errorCount();
     });
   }
   std::snprintf(spoolPath, kPathSettingCapacity, "%s/wais.$$$", server().directory().c_str());
+  return session;
 }
 
 }  // namespace ferret

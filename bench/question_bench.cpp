@@ -19,7 +19,7 @@
 #include "question/run_question.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "sources/source_catalogue.h"
 #include "sources/type_table.h"
 
@@ -57,7 +57,7 @@ void fillCatalogue() {
 }
 
 void QuestionRun(benchmark::State& state) {
-  prepareSession();
+  Session& session = prepareSession();
   fillCatalogue();
   QuestionData data;
   for (const std::string& name : data.availableSources.items())
@@ -66,7 +66,7 @@ void QuestionRun(benchmark::State& state) {
   data.setMaxDocsText(std::to_string(kMaxDocs));
   NullView view;
   for (auto _ : state)
-    runQuestion(data, view);
+    runQuestion(session, data, view);
   if (data.resultLines.count() == 0)
     state.SkipWithError("the run listed nothing");
   state.counters["sources"] = kSourceCount;
@@ -74,13 +74,14 @@ void QuestionRun(benchmark::State& state) {
 }
 
 void SessionAlone(benchmark::State& state) {
-  prepareSession();
-  setQueryText(kWords);
+  Session& session = prepareSession();
+  session.setQueryText(kWords);
   std::int64_t documents = 0;
   for (auto _ : state) {
     for (int i = 0; i < kSourceCount; ++i) {
-      setSessionTarget("127.0.0.1", server().port().c_str(), databaseName(i).c_str());
-      SearchResponse* response = openConnection() == 0 ? searchSource(kMaxDocs, 0, nullptr) : nullptr;
+      session.setSessionTarget("127.0.0.1", server().port().c_str(), databaseName(i).c_str());
+      SearchResponse* response =
+          openConnection(session) == 0 ? searchSource(session, kMaxDocs, 0, nullptr) : nullptr;
       if (response == nullptr) {
         state.SkipWithError("a search failed");
         return;
@@ -119,6 +120,6 @@ int main(int argc, char** argv) {
   ferret::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  ferret::closeConnection();
+  ferret::closeConnection(ferret::prepareSession());
   return ferret::errorCount() == 0 ? 0 : 1;
 }

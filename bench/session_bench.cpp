@@ -40,7 +40,7 @@
 #include "session/retrieval_operation.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "tests/support/loopback_socket.h"
 #include "tests/support/temp_directory.h"
 #include "transport/transport_capacity.h"
@@ -53,12 +53,12 @@ constexpr std::size_t kPlainReplySize = 27000;
 constexpr std::size_t kPlainReadSize = 512;
 
 // The id of the big document, found by a search.
-AnyBuffer* findBook() {
-  setSessionTarget("127.0.0.1", server().port().c_str(), "big");
-  setQueryText("river harbour");
-  if (openConnection() != 0)
+AnyBuffer* findBook(Session& session) {
+  session.setSessionTarget("127.0.0.1", server().port().c_str(), "big");
+  session.setQueryText("river harbour");
+  if (openConnection(session) != 0)
     return nullptr;
-  SearchResponse* response = searchSource(10, 0, nullptr);
+  SearchResponse* response = searchSource(session, 10, 0, nullptr);
   AnyBuffer* id = nullptr;
   if (response != nullptr && response->userInformation != nullptr)
     forEachInList(response->userInformation->headers, [&](const DocumentHeader* h) {
@@ -70,14 +70,15 @@ AnyBuffer* findBook() {
 }
 
 void Retrieval(benchmark::State& state) {
-  prepareSession();
-  AnyBuffer* id = findBook();
+  Session& session = prepareSession();
+  AnyBuffer* id = findBook(session);
   if (id == nullptr) {
     state.SkipWithError("the server did not list the document");
     return;
   }
   for (auto _ : state) {
-    if (openConnection() != 0 || retrieveDocument("TEXT", id, kDocumentSize, "A very long book", 1) != 0) {
+    if (openConnection(session) != 0 ||
+        retrieveDocument(session, "TEXT", id, kDocumentSize, "A very long book", 1) != 0) {
       state.SkipWithError("retrieval failed");
       break;
     }
@@ -156,13 +157,13 @@ void PlainExchange(benchmark::State& state) {
 }
 
 void Search(benchmark::State& state) {
-  prepareSession();
-  setQueryText("river stones");
+  Session& session = prepareSession();
+  session.setQueryText("river stones");
   std::int64_t documents = 0;
   for (auto _ : state) {
     for (int i = 0; i < kSourceCount; ++i) {
-      setSessionTarget("127.0.0.1", server().port().c_str(), ("db" + std::to_string(i)).c_str());
-      SearchResponse* response = openConnection() == 0 ? searchSource(40, 0, nullptr) : nullptr;
+      session.setSessionTarget("127.0.0.1", server().port().c_str(), ("db" + std::to_string(i)).c_str());
+      SearchResponse* response = openConnection(session) == 0 ? searchSource(session, 40, 0, nullptr) : nullptr;
       if (response == nullptr) {
         state.SkipWithError("a search failed");
         return;
@@ -204,6 +205,6 @@ int main(int argc, char** argv) {
   ferret::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  ferret::closeConnection();
+  ferret::closeConnection(ferret::prepareSession());
   return ferret::errorCount() == 0 ? 0 : 1;
 }

@@ -1,15 +1,15 @@
 #include "question/get_document.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "base/settings.h"
 #include "question/move_file.h"
 #include "question/response_entries.h"
 #include "question/run_question.h"
-#include "session/progress.h"
 #include "session/retrieval_operation.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 
 namespace ferret {
 namespace {
@@ -28,15 +28,17 @@ std::string retrieving(std::int32_t size) {
   return message;
 }
 
-// The status dialog is the progress display while one transfer runs.
+// The status dialog is the session's progress display while one transfer runs.
 class InstalledProgress {
  public:
-  explicit InstalledProgress(ProgressDisplay* display) : previous_(setProgressDisplay(display)) {}
-  ~InstalledProgress() { setProgressDisplay(previous_); }
+  InstalledProgress(Session& session, ProgressDisplay* display)
+      : session_(session), previous_(std::exchange(session.progressDisplay, display)) {}
+  ~InstalledProgress() { session_.progressDisplay = previous_; }
   InstalledProgress(const InstalledProgress&) = delete;
   InstalledProgress& operator=(const InstalledProgress&) = delete;
 
  private:
+  Session& session_;
   ProgressDisplay* previous_;
 };
 
@@ -49,9 +51,10 @@ void saveSpoolFile(QuestionView& view) {
     view.showError("Cannot save the document as\n" + *target + ":\n" + reason + "\nIt stays in " + spoolPath);
 }
 
-int fetch(const ResultEntry& entry, QuestionView& view) {
-  const InstalledProgress installed(view.statusDialog());
-  return retrieveDocument(entry.type.c_str(), entry.documentId, entry.size, entry.headline.c_str(), entry.isText);
+int fetch(Session& session, const ResultEntry& entry, QuestionView& view) {
+  const InstalledProgress installed(session, view.statusDialog());
+  return retrieveDocument(session, entry.type.c_str(), entry.documentId, entry.size, entry.headline.c_str(),
+                          entry.isText);
 }
 
 }  // namespace
@@ -62,7 +65,7 @@ DocumentDisposition documentDisposition(std::int16_t isText, std::int32_t size) 
   return size <= kDisplayLimit ? DocumentDisposition::kShow : DocumentDisposition::kTooLargeSave;
 }
 
-void getDocument(QuestionData& data, QuestionView& view, FocusedItem focusedResult) {
+void getDocument(Session& session, QuestionData& data, QuestionView& view, FocusedItem focusedResult) {
   if (!focusedResult || *focusedResult >= data.resultLines.count())
     return;
   const ResultEntry* found = findEntry(data.resultEntries, data.resultLines.at(*focusedResult));
@@ -70,12 +73,12 @@ void getDocument(QuestionData& data, QuestionView& view, FocusedItem focusedResu
     return;
   const ResultEntry entry(*found);  // the view's callbacks must not pull it away
   setMessage(data, view, retrieving(entry.size));
-  setSessionTarget(entry.server.c_str(), entry.port.c_str(), entry.database.c_str());
-  if (openConnection() != 0) {
-    setMessage(data, view, errorConnecting(sessionTarget.server));
+  session.setSessionTarget(entry.server.c_str(), entry.port.c_str(), entry.database.c_str());
+  if (openConnection(session) != 0) {
+    setMessage(data, view, errorConnecting(session.sessionTarget.server));
     return;
   }
-  if (fetch(entry, view) == 0) {
+  if (fetch(session, entry, view) == 0) {
     switch (documentDisposition(entry.isText, entry.size)) {
       case DocumentDisposition::kShow:
         view.openDocumentWindow(spoolPath);

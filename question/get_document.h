@@ -1,7 +1,7 @@
 #pragma once
 // Fetching the focused result document and showing or saving it.
 //
-// Usage: getDocument(data, view, focusedIndexOf(resultsList)) for the "Get"
+// Usage: getDocument(session, data, view, focusedIndexOf(resultsList)) for the "Get"
 // button and a double-click in the Results list.
 //
 // The document is retrieved into the spool file (spoolPath) while the view's
@@ -25,6 +25,7 @@
 
 #include "question/question_data.h"
 #include "question/question_view.h"
+#include "session/session.h"
 
 namespace ferret {
 
@@ -44,6 +45,6 @@ enum class DocumentDisposition {
 DocumentDisposition documentDisposition(std::int16_t isText, std::int32_t size);
 
 /// Fetches the focused result and shows or saves it (see the top).
-void getDocument(QuestionData& data, QuestionView& view, FocusedItem focusedResult);
+void getDocument(Session& session, QuestionData& data, QuestionView& view, FocusedItem focusedResult);
 
 }  // namespace ferret

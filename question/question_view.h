@@ -9,9 +9,9 @@
 //   };
 //   // cmRunQuestion: copy the input lines into the data, then run.
 //   data.setQuery(queryText);  data.setMaxDocsText(maxDocsText);
-//   runQuestion(data, *this);
+//   runQuestion(session, data, *this);
 //   // cmGetDocument, cmRelateDocument, ...: pass the focused item.
-//   getDocument(data, *this, focusedIndexOf(resultsList));
+//   getDocument(session, data, *this, focusedIndexOf(resultsList));
 //
 // The operations (run_question.h, get_document.h, question_list_commands.h)
 // change the QuestionData and tell the view what to show through this

@@ -8,7 +8,7 @@
 #include "base/decimal_reader.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "sources/source_catalogue.h"
 
 namespace ferret {
@@ -40,23 +40,24 @@ void clearShownResults(QuestionData& data, QuestionView& view) {
 
 // Asks one source; false when it is not in the catalogue (the run stops). A
 // failed connection leaves its message in connectionError.
-bool askSource(QuestionData& data, QuestionView& view, const std::string& name,
+bool askSource(Session& session, QuestionData& data, QuestionView& view, const std::string& name,
                std::string& connectionError) {
   const int index = findSourceByName(name.c_str());
   if (index < 0)
     return false;
   const SourceDescription& source = sourceCatalogue.entry(index);
-  setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
-  setMessage(data, view, formatted(kTryingToConnectFormat, sessionTarget.server, name.c_str()));
-  if (openConnection() != 0) {
-    connectionError = formatted(kErrorConnectingFormat, sessionTarget.server);
+  session.setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+  const SessionTarget& target = session.sessionTarget;
+  setMessage(data, view, formatted(kTryingToConnectFormat, target.server, name.c_str()));
+  if (openConnection(session) != 0) {
+    connectionError = formatted(kErrorConnectingFormat, target.server);
     setMessage(data, view, connectionError);
     return true;
   }
-  setMessage(data, view, formatted(kSearchingDatabaseFormat, sessionTarget.database));
+  setMessage(data, view, formatted(kSearchingDatabaseFormat, target.database));
   FeedbackList feedback(data.relevantEntries);
-  if (SearchResponse* response = searchSource(data.maxDocs, feedback.count(), feedback.references())) {
-    mergeResults(data, *response);
+  if (SearchResponse* response = searchSource(session, data.maxDocs, feedback.count(), feedback.references())) {
+    mergeResults(data, *response, target);
     releaseSearchResult(response);
   }
   return true;
@@ -64,19 +65,19 @@ bool askSource(QuestionData& data, QuestionView& view, const std::string& name,
 
 }  // namespace
 
-void mergeResults(QuestionData& data, const SearchResponse& response) {
+void mergeResults(QuestionData& data, const SearchResponse& response, const SessionTarget& target) {
   // The sum is kept within the count's range: a server's number is not trusted
   // to be small.
   const long sum = static_cast<long>(data.documentCount) + response.numberOfRecordsReturned;
   data.documentCount = static_cast<std::int16_t>(
       std::clamp<long>(sum, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-  appendResponseEntries(data.resultEntries, response, sessionTarget.server, sessionTarget.port,
-                        sessionTarget.database, typeTableTextFlag);
+  appendResponseEntries(data.resultEntries, response, target.server, target.port, target.database,
+                        typeTableTextFlag);
 }
 
-void runQuestion(QuestionData& data, QuestionView& view) {
+void runQuestion(Session& session, QuestionData& data, QuestionView& view) {
   clearShownResults(data, view);
-  setQueryText(data.query.c_str());
+  session.setQueryText(data.query.c_str());
   data.maxDocs = static_cast<std::int32_t>(decimalValue(data.maxDocsText));
   if (data.maxDocs <= 0) {
     view.showError(kInvalidMaxDocsMessage);
@@ -91,7 +92,7 @@ void runQuestion(QuestionData& data, QuestionView& view) {
   // sources are all down would end looking like one that found nothing.
   std::string connectionError;
   for (const std::string& name : names)
-    if (!askSource(data, view, name, connectionError))
+    if (!askSource(session, data, view, name, connectionError))
       break;
   setMessage(data, view, connectionError);
   data.rebuildResultLines();

@@ -3,7 +3,7 @@
 // into one result list ordered by score.
 //
 // Usage: the window copies its input lines into the data (setQuery,
-// setMaxDocsText) and calls runQuestion(data, view). On return the data holds
+// setMaxDocsText) and calls runQuestion(session, data, view). On return the data holds
 // the new results (resultEntries in arrival order, resultLines by score), the
 // documents count and an empty message line; the view has been told about
 // every change while the run went on:
@@ -25,6 +25,7 @@
 #include "question/question_data.h"
 #include "question/question_view.h"
 #include "question/response_entries.h"
+#include "session/session.h"
 
 namespace ferret {
 
@@ -35,11 +36,11 @@ inline constexpr const char* kInvalidMaxDocsMessage = "Invalid value for MaxDocs
 inline constexpr const char* kNoSourcesMessage = "No sources to search!!";
 
 /// Runs the question of data over its selected sources (see the top).
-void runQuestion(QuestionData& data, QuestionView& view);
+void runQuestion(Session& session, QuestionData& data, QuestionView& view);
 
 /// Adds one search response to data: its records-returned count to
 /// documentCount, its diagnostics and documents to resultEntries. Server,
-/// port and database come from sessionTarget, text flags from the type table.
-void mergeResults(QuestionData& data, const SearchResponse& response);
+/// port and database come from target, text flags from the type table.
+void mergeResults(QuestionData& data, const SearchResponse& response, const SessionTarget& target);
 
 }  // namespace ferret

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "base/error_box.h"
-#include "base/settings.h"
 #include "session/message_framing.h"
 #include "session/network_wait_limit.h"
-#include "session/progress.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "transport/transport_header.h"
 
 namespace ferret {
@@ -28,14 +26,15 @@ std::int32_t waitFailed(const TcpConnection& connection) {
 
 // A server that sends bytes without end before a header would keep the
 // exchange going for ever: after kStrayByteLimit dropped bytes it fails.
-bool skipToHeaderStart(TcpConnection& connection) {
+bool skipToHeaderStart(Session& session) {
+  TcpConnection& connection = session.connection;
   for (std::size_t dropped = 0;; ++dropped) {
     if (dropped > kStrayByteLimit)
       return connection.failExchange(kNoHeaderText);
     if (!connection.waitInput())
       return false;
     if (connection.readByte() == kHeaderStartByte) {
-      responseBuffer[0] = kHeaderStartByte;
+      session.responseBuffer[0] = kHeaderStartByte;
       return true;
     }
   }
@@ -69,9 +68,10 @@ std::size_t nextReadSize(std::int32_t length, std::int32_t got) {
   return static_cast<std::size_t>(std::min(kReceiveBlockSize, length - got));
 }
 
-std::int32_t drainOversized(TcpConnection& connection, std::int32_t length) {
+std::int32_t drainOversized(Session& session, std::int32_t length) {
   showErrorBox(kResponseTooLargeMessage);
-  std::uint8_t* body = responseBody();
+  TcpConnection& connection = session.connection;
+  std::uint8_t* body = responseBody(session);
   std::int32_t dropped = 0;
   for (std::int32_t block = 0; block < blockCount(length) && dropped < length; ++block) {
     if (!connection.waitInput())
@@ -81,14 +81,15 @@ std::int32_t drainOversized(TcpConnection& connection, std::int32_t length) {
   return kExchangeFailed;
 }
 
-std::int32_t receiveBody(TcpConnection& connection, std::int32_t length, std::int32_t chunks) {
-  std::uint8_t* body = responseBody();
+std::int32_t receiveBody(Session& session, std::int32_t length, std::int32_t chunks) {
+  TcpConnection& connection = session.connection;
+  std::uint8_t* body = responseBody(session);
   const std::int32_t blocks = blockCount(length);
   std::int32_t got = 0;
   for (std::int32_t block = 0; block < blocks; ++block) {
-    if (progressActive) {
-      showProgress(progressSteps(chunks, blocks));
-      if (transferAborted() == kTransferAbortRequested)
+    if (session.progressActive) {
+      showProgress(session, progressSteps(chunks, blocks));
+      if (transferAborted(session) == kTransferAbortRequested)
         return kTransferAbortedResult;
     }
     if (!connection.waitInput())
@@ -105,38 +106,41 @@ std::int32_t receiveBody(TcpConnection& connection, std::int32_t length, std::in
 
 }  // namespace
 
-std::int32_t sendAndReceive(std::int32_t bodyLength, std::int32_t maximum, std::int32_t chunks) {
+std::int32_t sendAndReceive(Session& session, std::int32_t bodyLength, std::int32_t maximum, std::int32_t chunks) {
   if (bodyLength < 0 || bodyLength > kRequestBodyCapacity)
     return kExchangeFailed;
+  std::uint8_t* const requestBuffer = session.requestBuffer;
+  std::uint8_t* const responseBuffer = session.responseBuffer;
   writeTransportHeader(reinterpret_cast<char*>(requestBuffer), bodyLength, kClientMessageType,
                        kClientServerName, kClientCompression, kClientEncoding, kClientHeaderVersion);
-  TcpConnection& connection = sessionConnection();
+  TcpConnection& connection = session.connection;
   if (connection.status() == kConnectionFailed)
     return kExchangeFailed;
   const ExchangeBound bound(connection);
   const std::size_t messageSize = static_cast<std::size_t>(kTransportHeaderSize + bodyLength);
   if (connection.write(requestBuffer, messageSize) < messageSize)
     return kExchangeFailed;
-  if (!skipToHeaderStart(connection) ||
+  if (!skipToHeaderStart(session) ||
       !readExactly(connection, responseBuffer + 1, kTransportHeaderSize - 1))
     return waitFailed(connection);
   const std::int32_t length = readTransportHeader(reinterpret_cast<const char*>(responseBuffer));
   if (responseTooLarge(length, maximum))
-    return drainOversized(connection, length);
-  return receiveBody(connection, length, chunks);
+    return drainOversized(session, length);
+  return receiveBody(session, length, chunks);
 }
 
-int exchangeMessage(std::int32_t chunks) {
-  const std::int32_t length = pendingRequestLength;
-  std::int32_t result = sendAndReceive(length, maxResponseLength, chunks);
+int exchangeMessage(Session& session, std::int32_t chunks) {
+  const std::int32_t length = session.pendingRequestLength;
+  std::uint8_t* const requestBuffer = session.requestBuffer;
+  std::int32_t result = sendAndReceive(session, length, session.maxResponseLength, chunks);
   if (result == kExchangeFailed) {
     // The reconnection runs its own initialization through requestBuffer;
     // keep the waiting request so that the retry sends the very same bytes.
     const std::size_t size = static_cast<std::size_t>(kTransportHeaderSize + std::max(length, 0));
     std::vector<std::uint8_t> saved(requestBuffer, requestBuffer + std::min(size, kRequestBufferSize));
-    openConnection();
+    openConnection(session);
     std::memcpy(requestBuffer, saved.data(), saved.size());
-    result = sendAndReceive(length, maxResponseLength, chunks);
+    result = sendAndReceive(session, length, session.maxResponseLength, chunks);
   }
   if (result == kExchangeFailed) {
     showErrorBox(kConnectionFailedMessage);
@@ -144,7 +148,7 @@ int exchangeMessage(std::int32_t chunks) {
   }
   if (result == kTransferAbortedResult)
     return -1;
-  receivedResponseLength = result;
+  session.receivedResponseLength = result;
   return 0;
 }
 

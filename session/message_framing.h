@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/settings.h"
+#include "session/session.h"
 #include "transport/transport_capacity.h"
 
 namespace ferret {
@@ -30,14 +30,14 @@ inline constexpr const char* kNoHeaderText = "No message header within 65536 byt
 /// Size of one block of the receive loop (and of one progress step).
 inline constexpr std::int32_t kReceiveBlockSize = 512;
 
-/// Where a request body is encoded: behind the header in requestBuffer.
-inline std::uint8_t* requestBody() {
-  return requestBuffer + kTransportHeaderSize;
+/// Where a request body is encoded: behind the header in the session's requestBuffer.
+inline std::uint8_t* requestBody(Session& session) {
+  return session.requestBuffer + kTransportHeaderSize;
 }
 
-/// Where a response body is received: behind the header in responseBuffer.
-inline std::uint8_t* responseBody() {
-  return responseBuffer + kTransportHeaderSize;
+/// Where a response body is received: behind the header in the session's responseBuffer.
+inline std::uint8_t* responseBody(Session& session) {
+  return session.responseBuffer + kTransportHeaderSize;
 }
 
 /// Number of 512-byte blocks of a body of length bytes (rounded up).

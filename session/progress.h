@@ -1,16 +1,13 @@
 #pragma once
 // How the receive loop reports a transfer's progress and learns of an abort.
 //
-// The user interface installs a ProgressDisplay (the status dialog of the
-// question workspace, or a bar on standard error in the command-line tool).
-// While progressActive is set, the receive loop calls showProgress(steps)
-// before each 512-byte block read, steps being the number of calls the whole
-// transfer is expected to take, and reads transferAborted() right after each
-// call: -1 stops the transfer. At the end of a retrieval, whatever its
-// outcome, showProgress(-1) finishes the display.
-//
-// With nothing installed, showProgress does nothing and transferAborted never
-// reports an abort.
+// The user interface puts a ProgressDisplay in the session (the status dialog
+// of the question workspace, or a bar on standard error in the command-line
+// tool). While the session's progressActive is set, the receive loop calls
+// showProgress(steps) before each 512-byte block read, steps being the number
+// of calls the whole transfer is expected to take, and reads
+// transferAborted() right after each call: -1 stops the transfer. At the end
+// of a retrieval, whatever its outcome, showProgress(-1) finishes the display.
 
 #include <cstdint>
 
@@ -30,14 +27,5 @@ class ProgressDisplay {
   /// 0 before any call, 1 after a call without an abort request, -1 after one with.
   virtual std::int16_t transferAborted() const = 0;
 };
-
-/// Installs display (null: none) and returns the previous one. Not owned.
-ProgressDisplay* setProgressDisplay(ProgressDisplay* display);
-
-/// Forwards to the installed display; does nothing without one.
-void showProgress(std::int16_t steps);
-
-/// The installed display's answer; 0 (never an abort) without one.
-std::int16_t transferAborted();
 
 }  // namespace ferret

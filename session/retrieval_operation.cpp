@@ -14,9 +14,8 @@
 #include "session/document_chunks.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"
-#include "session/progress.h"
 #include "session/search_operation.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "session/text_filters.h"
 
 namespace ferret {
@@ -48,8 +47,8 @@ std::FILE* createSpoolFile(std::int16_t textFlag, const char* headline) {
 }
 
 // Decodes the chunk's answer and appends its text; -1 when it brought none.
-int storeChunk(std::FILE* file, const char* type) {
-  const OwnedSearchResponse response(receivedSearchResponse());
+int storeChunk(Session& session, std::FILE* file, const char* type) {
+  const OwnedSearchResponse response(receivedSearchResponse(session));
   if (response == nullptr || response->userInformation == nullptr || response->userInformation->texts == nullptr ||
       response->userInformation->texts[0] == nullptr) {
     showErrorBox(kNoTextReturnedMessage);
@@ -91,31 +90,31 @@ void writeDocumentText(const DocumentText* text, std::FILE* file, const char* ty
   std::fwrite(filtered.data(), 1, filterDocumentText(bytes.bytes, bytes.size, filtered.data()), file);
 }
 
-int retrieveDocument(const char* type, const DocumentId* id, std::int32_t size, const char* headline,
-                     std::int16_t textFlag) {
+int retrieveDocument(Session& session, const char* type, const DocumentId* id, std::int32_t size,
+                     const char* headline, std::int16_t textFlag) {
   std::FILE* file = createSpoolFile(textFlag, headline);
   if (file == nullptr)
     return -1;
-  progressActive = 1;
+  session.progressActive = 1;
   const std::int32_t chunks = chunkCount(size);
   int result = 0;
   for (std::int32_t k = 0; k < chunks; ++k) {
     const ChunkRange range = chunkRange(k, size);
     SpaceLeft spaceLeft = kRequestBodyCapacity;
-    if (encodeRetrievalMessage(requestBody(), spaceLeft, id, range.from, range.to, type, sessionTarget.database) ==
-        nullptr) {
+    if (encodeRetrievalMessage(requestBody(session), spaceLeft, id, range.from, range.to, type,
+                               session.sessionTarget.database) == nullptr) {
       showErrorBox(kRequestTooLongMessage);
       result = -1;
       break;
     }
-    pendingRequestLength = kRequestBodyCapacity - spaceLeft;
-    result = exchangeMessage(chunks);
+    session.pendingRequestLength = kRequestBodyCapacity - spaceLeft;
+    result = exchangeMessage(session, chunks);
     if (result == -1)
       break;
-    result = storeChunk(file, type);
+    result = storeChunk(session, file, type);
   }
-  if (progressActive)
-    showProgress(-1);
+  if (session.progressActive)
+    showProgress(session, -1);
   std::fclose(file);
   return result;
 }

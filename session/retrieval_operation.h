@@ -20,6 +20,7 @@
 #include "protocol/basic_encoding.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_info_records.h"
+#include "session/session.h"
 
 namespace ferret {
 
@@ -27,14 +28,14 @@ inline constexpr const char* kRequestTooLongMessage = "Request too long";
 inline constexpr const char* kNoTextReturnedMessage = "No text was returned";
 
 /// Fetches the document named by id (type null: "TEXT") of size bytes into the
-/// spool file, driving the progress display. The caller must have opened the
+/// spool file, driving the session's progress display. The caller must have opened the
 /// connection. 0 when the last chunk handled was fetched and written; -1 when
 /// the spool file cannot be created (reported with its path and the system's
 /// reason), a request did not fit ("Request too long"), the last chunk
 /// brought no text ("No text was returned"), the exchange failed, or the user
 /// aborted.
-int retrieveDocument(const char* type, const DocumentId* id, std::int32_t size, const char* headline,
-                     std::int16_t textFlag);
+int retrieveDocument(Session& session, const char* type, const DocumentId* id, std::int32_t size,
+                     const char* headline, std::int16_t textFlag);
 
 /// Builds and encodes the retrieval request of the range [from, to) at position.
 std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLeft, const DocumentId* id,

@@ -1,12 +1,11 @@
 #include "session/search_operation.h"
 
 #include "base/error_box.h"
-#include "base/settings.h"
 #include "protocol/owned_units.h"
 #include "protocol/result_records.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"
-#include "session/session_state.h"
+#include "session/session.h"
 
 namespace ferret {
 namespace {
@@ -19,8 +18,8 @@ constexpr const char* kSearchResultSetName = "";
 constexpr const char* kSearchQueryType = "3";
 constexpr std::int32_t kSearchNumber111 = 1;
 
-SearchResponse* failSearch() {
-  lastSearchResponse = nullptr;
+SearchResponse* failSearch(Session& session) {
+  session.lastSearchResponse = nullptr;
   return nullptr;
 }
 
@@ -39,26 +38,28 @@ std::uint8_t* encodeSearchMessage(std::uint8_t* position, SpaceLeft& spaceLeft, 
   return end;
 }
 
-SearchResponse* searchSource(std::int32_t maximum, std::int16_t count, DocumentReference** references) {
-  progressActive = 0;
+SearchResponse* searchSource(Session& session, std::int32_t maximum, std::int16_t count,
+                             DocumentReference** references) {
+  session.progressActive = 0;
   if (count == 0)
     references = nullptr;
   SpaceLeft spaceLeft = kRequestBodyCapacity;
-  if (encodeSearchMessage(requestBody(), spaceLeft, queryText, sessionTarget.database, references, maximum) ==
+  if (encodeSearchMessage(requestBody(session), spaceLeft, session.queryText, session.sessionTarget.database,
+                          references, maximum) ==
       nullptr) {
     showErrorBox(kSearchFailedMessage);
-    return failSearch();
+    return failSearch(session);
   }
-  pendingRequestLength = kRequestBodyCapacity - spaceLeft;
-  if (exchangeMessage(1) == -1)
-    return failSearch();
-  lastSearchResponse = receivedSearchResponse();
-  return lastSearchResponse;
+  session.pendingRequestLength = kRequestBodyCapacity - spaceLeft;
+  if (exchangeMessage(session, 1) == -1)
+    return failSearch(session);
+  session.lastSearchResponse = receivedSearchResponse(session);
+  return session.lastSearchResponse;
 }
 
-SearchResponse* receivedSearchResponse() {
+SearchResponse* receivedSearchResponse(Session& session) {
   SearchResponse* response = nullptr;
-  decodeSearchResponse(response, responseBody(), responseBody() + receivedResponseLength);
+  decodeSearchResponse(response, responseBody(session), responseBody(session) + session.receivedResponseLength);
   return response;
 }
 

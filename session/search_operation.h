@@ -1,5 +1,6 @@
 #pragma once
-// Searching the database of sessionTarget for documents that match queryText.
+// Searching the database of a session's sessionTarget for documents that
+// match its queryText.
 //
 // The request is a SearchRequest of query type "3": small set upper bound 30,
 // large set lower bound 5000, medium set present number 30, replace indicator
@@ -12,6 +13,7 @@
 #include "protocol/basic_encoding.h"
 #include "protocol/search_units.h"
 #include "protocol/wais_info_records.h"
+#include "session/session.h"
 
 namespace ferret {
 
@@ -20,13 +22,13 @@ inline constexpr const char* kSearchFailedMessage = "Search Failed.";
 /// Searches for at most maximum documents, with the first count references
 /// as relevance feedback (count 0: none, whatever the list). The caller must
 /// have opened the connection. Returns the decoded response, also stored in
-/// lastSearchResponse; null when the request did not fit ("Search Failed."),
+/// session.lastSearchResponse; null when the request did not fit ("Search Failed."),
 /// the exchange failed, or the response could not be decoded.
-SearchResponse* searchSource(std::int32_t maximum, std::int16_t count, DocumentReference** references);
+SearchResponse* searchSource(Session& session, std::int32_t maximum, std::int16_t count, DocumentReference** references);
 
-/// Decodes the SearchResponse received into responseBuffer (receivedResponseLength
-/// bytes behind the header); null when it cannot be decoded.
-SearchResponse* receivedSearchResponse();
+/// Decodes the SearchResponse received into session.responseBuffer
+/// (session.receivedResponseLength bytes behind the header); null when it cannot be decoded.
+SearchResponse* receivedSearchResponse(Session& session);
 
 /// Frees a response of searchSource with its SearchResponseInfo; null is ignored.
 void releaseSearchResult(SearchResponse* response);

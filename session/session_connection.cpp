@@ -4,12 +4,11 @@
 
 #include "base/character_classes.h"
 #include "base/decimal_reader.h"
-#include "base/settings.h"
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
 #include "session/message_exchange.h"
 #include "session/message_framing.h"
-#include "session/session_state.h"
+#include "session/session.h"
 
 namespace ferret {
 namespace {
@@ -18,13 +17,13 @@ constexpr int kOpenFailed = -1;
 constexpr long kPortDigitsLimit = 65535;
 
 // Encodes the initialization request behind the header; its body length, or -1.
-std::int32_t encodeInitialization() {
+std::int32_t encodeInitialization(Session& session) {
   const OptionFlags options{1, 0, 0, 0, 0};
   InitializeRequest* request = buildInitializeRequest(
       options, kPreferredMessageSize, kClientMaximumRecordSize, kClientBanner, implementationId(),
       implementationName(), implementationVersion(), nullptr, const_cast<char*>(kClientBanner));
   SpaceLeft spaceLeft = kRequestBodyCapacity;
-  const std::uint8_t* end = encodeInitializeRequest(request, requestBody(), spaceLeft);
+  const std::uint8_t* end = encodeInitializeRequest(request, requestBody(session), spaceLeft);
   releaseInitializeRequest(request);
   return end != nullptr ? kRequestBodyCapacity - spaceLeft : -1;
 }
@@ -48,41 +47,41 @@ long portNumber(const char* text) {
   return port->inRange ? port->value : -1;
 }
 
-std::int32_t initializeSession() {
-  const std::int32_t bodyLength = encodeInitialization();
+std::int32_t initializeSession(Session& session) {
+  const std::int32_t bodyLength = encodeInitialization(session);
   if (bodyLength < 0)
     return -1;
-  const std::int32_t length = sendAndReceive(bodyLength, kClientMaximumRecordSize, 1);
+  const std::int32_t length = sendAndReceive(session, bodyLength, kClientMaximumRecordSize, 1);
   if (length <= 0)
     return -1;
   InitializeResponse* decoded = nullptr;
-  const std::uint8_t* end = decodeInitializeResponse(decoded, responseBody(), responseBody() + length);
+  const std::uint8_t* end = decodeInitializeResponse(decoded, responseBody(session), responseBody(session) + length);
   const OwnedInitializeResponse response(decoded);
   if (end == nullptr || response == nullptr)
     return -1;
   return response->result ? response->maximumRecordSize : -1;
 }
 
-int openConnection() {
-  TcpConnection& connection = sessionConnection();
+int openConnection(Session& session) {
+  TcpConnection& connection = session.connection;
   if (connection.isActive())
     connection.close();
-  if (!connection.connect(sessionTarget.server, portNumber(sessionTarget.port)))
+  if (!connection.connect(session.sessionTarget.server, portNumber(session.sessionTarget.port)))
     return kOpenFailed;
-  const std::int16_t savedProgress = progressActive;
-  progressActive = 0;
-  const std::int32_t size = initializeSession();
-  progressActive = savedProgress;
+  const std::int16_t savedProgress = session.progressActive;
+  session.progressActive = 0;
+  const std::int32_t size = initializeSession(session);
+  session.progressActive = savedProgress;
   if (size == -1) {
     connection.close(initializationFailure(connection));
     return kOpenFailed;
   }
-  maxResponseLength = size;
+  session.maxResponseLength = size;
   return 0;
 }
 
-void closeConnection() {
-  TcpConnection& connection = sessionConnection();
+void closeConnection(Session& session) {
+  TcpConnection& connection = session.connection;
   if (connection.isActive())
     connection.close();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Opening the session's connection to the source in sessionTarget and
+// Opening a session's connection to the source in its sessionTarget and
 // introducing the client with the initialization exchange.
 //
 // Initialization request: option flags 1,0,0,0,0, preferred message size and
@@ -9,6 +9,8 @@
 // becomes maxResponseLength.
 
 #include <cstdint>
+
+#include "session/session.h"
 
 namespace ferret {
 
@@ -21,14 +23,14 @@ inline constexpr std::int32_t kClientMaximumRecordSize = 30000;
 /// 0 on success; nonzero when the name does not resolve, the connection cannot
 /// be made, or the server refuses or garbles the initialization (the
 /// connection is then closed, so no request goes to a half-open session).
-int openConnection();
+int openConnection(Session& session);
 
 /// The server's maximum record size, or -1 when the exchange or its decoding
 /// failed or the server refused.
-std::int32_t initializeSession();
+std::int32_t initializeSession(Session& session);
 
 /// Closes the connection if it is open.
-void closeConnection();
+void closeConnection(Session& session);
 
 /// The leading decimal digits of text as a number (0 when there are none);
 /// values beyond any port are returned as -1.

@@ -130,7 +130,8 @@ void TDesktop::draw() {
     print() << finalcut::FPoint{1, y} << row;
 }
 
-TClientApp::TClientApp(const int& argc, char* argv[]) : FApplication(argc, argv) {
+TClientApp::TClientApp(const int& argc, char* argv[], Session& session)
+    : FApplication(argc, argv), session_(session) {
   theApplication() = this;
   finalcut::FKeyboard::setKeypressTimeout(kEscapeTimeout);
   finalcut::FKeyboard::setReadBlockingTime(kReadBlockingTime);
@@ -210,7 +211,7 @@ void TClientApp::idle() {
   heap_.refresh();
   if (mainLoopRunning_ && firstIdlePending_) {
     firstIdlePending_ = false;
-    newQuestion();
+    newQuestion(session_);
   }
   const bool tileable = hasTileableWindow();
   commandSet().set(cmTile, tileable);
@@ -383,8 +384,8 @@ bool TClientApp::handleApplicationCommand(Command command) {
     case cmDosShell: runShellEscape(); return true;
     case cmShowClipboard: showClipboard(); return true;
     case cmOpenFile: openFile(); return true;
-    case cmNewQuestion: newQuestion(); return true;
-    case cmOpenQuestion: openQuestion(); return true;
+    case cmNewQuestion: newQuestion(session_); return true;
+    case cmOpenQuestion: openQuestion(session_); return true;
     case cmEditSource: editSource(); return true;
     case cmCreateSource: createSource(); return true;
     case cmAbout: showAbout(); return true;

@@ -31,6 +31,7 @@
 #include "app/ui/status_line.h"
 #include "desktop/commands.h"
 #include "desktop/help_contexts.h"
+#include "session/session.h"
 
 namespace ferret {
 
@@ -57,7 +58,8 @@ class TDesktop final : public finalcut::FWidget {
 class TClientApp final : public finalcut::FApplication {
  public:
   /// argc/argv as the toolkit takes them; the program passes its name only.
-  TClientApp(const int& argc, char* argv[]);
+  /// session is the program's one session, which every question window uses.
+  TClientApp(const int& argc, char* argv[], Session& session);
   ~TClientApp() override;
 
   TClientApp(const TClientApp&) = delete;
@@ -116,6 +118,7 @@ class TClientApp final : public finalcut::FApplication {
     ScreenCharactersChoice();
   };
 
+  Session& session_;
   ScreenCharactersChoice screenCharactersChoice_;
   TDesktop desktop_{this};
   TClientMenuBar menuBar_{&desktop_};

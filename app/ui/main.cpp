@@ -17,6 +17,7 @@
 #include "app/ui/client_app.h"
 #include "app/ui/terminal_handover.h"
 #include "app/ui/terminal_hangup.h"
+#include "session/session.h"
 #include "session/session_connection.h"
 
 namespace {
@@ -33,17 +34,20 @@ int main(int argc, char* argv[]) {
   static char* toolkitArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("ferret"), noDataRequest,
                                 nullptr};
   static int toolkitArgc = 2;
-  ferret::TClientApp app(toolkitArgc, toolkitArgv);
+  // The program's one session: its connection and buffers serve every
+  // question window from start-up to shutdown.
+  static ferret::Session session;
+  ferret::TClientApp app(toolkitArgc, toolkitArgv, session);
   ferret::restoreTerminalAtExit();
-  ferret::startUp(startNetwork);
+  ferret::startUp(startNetwork, session);
   // Nobody is left to answer a question once the terminal has gone: texts not
   // saved are lost as after a kill, the spool file is deleted as at a quit.
   ferret::installHangupHandler();
   app.setHangupAction([] {
-    ferret::shutDown([] { ferret::closeConnection(); });
+    ferret::shutDown([] { ferret::closeConnection(session); });
     std::_Exit(ferret::kHangupExitStatus);
   });
   app.run();
-  ferret::shutDown([] { ferret::closeConnection(); });
+  ferret::shutDown([] { ferret::closeConnection(session); });
   return 0;
 }

@@ -16,17 +16,17 @@ constexpr const char* kNameLabel = "~N~ame";
 
 }  // namespace
 
-void newQuestion() {
-  auto* window = makeClosableWindow<TQuestionWindow>(kNewQuestionBounds, kNewQuestionTitle);
+void newQuestion(Session& session) {
+  auto* window = makeClosableWindow<TQuestionWindow>(kNewQuestionBounds, kNewQuestionTitle, session);
   window->show();
 }
 
-void openQuestion() {
+void openQuestion(Session& session) {
   std::string path = kQuestionWildcard;
   if (runFileDialog(kQuestionWildcard, "Open Question", kNameLabel, FileDialogButton::kOpen, kFileDialogHistory,
                     path) == cmCancel)
     return;
-  auto* window = makeClosableWindow<TQuestionWindow>(kOpenedQuestionBounds, path);
+  auto* window = makeClosableWindow<TQuestionWindow>(kOpenedQuestionBounds, path, session);
   // After a failure the window shows what could be read (nothing, when the
   // file could not be opened); the failure has been shown.
   (void)openQuestionData(path.c_str(), window->data());

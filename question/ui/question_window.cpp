@@ -53,8 +53,9 @@ void TLinkedLabel::onMouseDown(finalcut::FMouseEvent* event) {
   }
 }
 
-TQuestionWindow::TQuestionWindow(finalcut::FWidget* parent, const TileRect& bounds, const std::string& title)
-    : FDialog(parent), HelpContextHolder(hcQuestionWindow), title_(title), bounds_(bounds) {
+TQuestionWindow::TQuestionWindow(finalcut::FWidget* parent, const TileRect& bounds, const std::string& title,
+                                 Session& session)
+    : FDialog(parent), HelpContextHolder(hcQuestionWindow), session_(session), title_(title), bounds_(bounds) {
   setText(screenText(title));
   unsetResizeable();
   buildControls();
@@ -170,13 +171,13 @@ bool TQuestionWindow::handleCommand(Command command) {
   switch (command) {
     case cmRunQuestion:
       takeInputs();
-      runQuestion(data_, *this);
+      runQuestion(session_, data_, *this);
       return true;
     case cmSaveQuestion:
       takeInputs();
       saveQuestion(data_, title_);
       return true;
-    case cmGetDocument: getDocument(data_, *this, resultsList_.cursor().focused()); return true;
+    case cmGetDocument: getDocument(session_, data_, *this, resultsList_.cursor().focused()); return true;
     case cmAddSource: addSource(data_, *this, availableList_.cursor().focused()); return true;
     case cmDeleteSource: deleteSource(data_, *this, sourcesList_.cursor().focused()); return true;
     case cmRelateDocument: relateDocument(data_, *this, resultsList_.cursor().focused()); return true;

@@ -31,6 +31,7 @@
 #include "question/ui/command_button.h"
 #include "question/ui/command_list_box.h"
 #include "question/ui/message_text.h"
+#include "session/session.h"
 #include "ui/input_line.h"
 
 namespace ferret {
@@ -66,8 +67,9 @@ class TQuestionWindow final : public finalcut::FDialog,
                               public CommandTarget,
                               public HelpContextHolder {
  public:
-  /// A window at bounds (desktop cells) titled title (8-bit text).
-  TQuestionWindow(finalcut::FWidget* parent, const TileRect& bounds, const std::string& title);
+  /// A window at bounds (desktop cells) titled title (8-bit text) that asks
+  /// its sources and fetches its documents through session.
+  TQuestionWindow(finalcut::FWidget* parent, const TileRect& bounds, const std::string& title, Session& session);
   ~TQuestionWindow() override;
 
   void show() override;
@@ -103,6 +105,7 @@ class TQuestionWindow final : public finalcut::FDialog,
   /// Puts what changed on the terminal now (a network wait may follow).
   void drawNow();
 
+  Session& session_;
   std::string title_;
   TileRect bounds_;
   QuestionData data_;

@@ -112,14 +112,17 @@ TEST_F(StartUpTest, RunsTheStepsInOrder) {
   sourceCatalogue.clear();
 
   int networkStarts = 0;
-  const int result = startUp([&] {
-    ++networkStarts;
-    // The configuration has been read, the type table loaded, nothing scanned yet.
-    EXPECT_EQ(std::string(commonSourceDir), common_);
-    EXPECT_STREQ(sourcePattern, "./*.src");
-    EXPECT_EQ(typeTable.size(), 2u);
-    EXPECT_EQ(sourceCatalogue.lastIndex(), -1);
-  });
+  Session session;
+  const int result = startUp(
+      [&] {
+        ++networkStarts;
+        // The configuration has been read, the type table loaded, nothing scanned yet.
+        EXPECT_EQ(std::string(commonSourceDir), common_);
+        EXPECT_STREQ(sourcePattern, "./*.src");
+        EXPECT_EQ(typeTable.size(), 2u);
+        EXPECT_EQ(sourceCatalogue.lastIndex(), -1);
+      },
+      session);
 
   EXPECT_EQ(result, 0);
   EXPECT_EQ(networkStarts, 1);
@@ -129,8 +132,8 @@ TEST_F(StartUpTest, RunsTheStepsInOrder) {
   EXPECT_EQ(sourceCatalogue.entry(0).name, "Mine");  // the local source, in the common one's place
   EXPECT_EQ(sourceCatalogue.entry(0).path, local_ + "mine.src");
   EXPECT_EQ(sourceCatalogue.entry(1).name, "Beta");
-  EXPECT_NE(requestBuffer, nullptr);
-  EXPECT_NE(responseBuffer, nullptr);
+  EXPECT_NE(session.requestBuffer, nullptr);
+  EXPECT_NE(session.responseBuffer, nullptr);
 }
 
 TEST_F(StartUpTest, WithoutAConfigurationTheDefaultsStay) {
@@ -140,7 +143,8 @@ TEST_F(StartUpTest, WithoutAConfigurationTheDefaultsStay) {
   ASSERT_EQ(writeSourceFile((directory_.path() + "/.ferret/sources/h.src").c_str(), "Home", "h-db", "210", "h"), 0);
   CurrentDirectoryGuard cwd(directory_.path());
   int networkStarts = 0;
-  startUp([&] { ++networkStarts; });
+  Session session;
+  startUp([&] { ++networkStarts; }, session);
   EXPECT_EQ(networkStarts, 1);
   EXPECT_STREQ(spoolPath, "./wais.$$$");
   EXPECT_EQ(findSourceByName("Home"), sourceCatalogue.lastIndex());
@@ -149,7 +153,8 @@ TEST_F(StartUpTest, WithoutAConfigurationTheDefaultsStay) {
 TEST_F(StartUpTest, AMissingTypeTableEndsTheProgram) {
   std::remove(directory_.file("ferret.typ").c_str());
   CurrentDirectoryGuard cwd(directory_.path());
-  EXPECT_EXIT(startUp([] { std::fputs("network started\n", stderr); }), ::testing::ExitedWithCode(255),
+  Session session;
+  EXPECT_EXIT(startUp([] { std::fputs("network started\n", stderr); }, session), ::testing::ExitedWithCode(255),
               "^Fatal Error: Cannot open\nfile \"ferret.typ\", aborting...\nLooked for it in:\n"
               "  ./ferret.typ\n");
 }
@@ -158,7 +163,8 @@ TEST_F(StartUpTest, TheTypeTableIsNotMovedByTheConfiguration) {
   // A ferret.typ only in the common directory does not count.
   std::rename(directory_.file("ferret.typ").c_str(), (common_ + "ferret.typ").c_str());
   CurrentDirectoryGuard cwd(directory_.path());
-  EXPECT_EXIT(startUp(nullptr), ::testing::ExitedWithCode(255), "ferret.typ");
+  Session session;
+  EXPECT_EXIT(startUp(nullptr, session), ::testing::ExitedWithCode(255), "ferret.typ");
 }
 
 void* failingAllocator(std::size_t size) {
@@ -169,10 +175,8 @@ void* failingAllocator(std::size_t size) {
 TEST(CommunicationBuffersTest, AFailedAllocationEndsTheProgramAfterAskingForBoth) {
   EXPECT_EXIT(
       {
-        std::free(requestBuffer);
-        std::free(responseBuffer);
-        requestBuffer = responseBuffer = nullptr;
-        allocateCommunicationBuffers(failingAllocator);
+        Session session;
+        allocateCommunicationBuffers(session, failingAllocator);
       },
       ::testing::ExitedWithCode(255),
       "^asked for 3000\nasked for 30000\nFatal Error: Not enough memory\nfor communication buffers.\n"
@@ -180,16 +184,17 @@ TEST(CommunicationBuffersTest, AFailedAllocationEndsTheProgramAfterAskingForBoth
 }
 
 TEST(CommunicationBuffersTest, AllocatedOnce) {
-  allocateCommunicationBuffers();
-  std::uint8_t* request = requestBuffer;
-  std::uint8_t* response = responseBuffer;
+  Session session;
+  allocateCommunicationBuffers(session);
+  std::uint8_t* request = session.requestBuffer;
+  std::uint8_t* response = session.responseBuffer;
   ASSERT_NE(request, nullptr);
   ASSERT_NE(response, nullptr);
   request[kRequestBufferSize - 1] = 1;
   response[kResponseBufferSize - 1] = 1;
-  allocateCommunicationBuffers();
-  EXPECT_EQ(requestBuffer, request);
-  EXPECT_EQ(responseBuffer, response);
+  allocateCommunicationBuffers(session);
+  EXPECT_EQ(session.requestBuffer, request);
+  EXPECT_EQ(session.responseBuffer, response);
 }
 
 TEST(ShutDownTest, ClosesTheConnectionThenDeletesTheSpoolFile) {

@@ -85,7 +85,7 @@ std::string letters(std::size_t n) {
 
 TEST_F(GetDocumentTest, AShortTextIsShownWithItsHeadlineLine) {
   listed("TEXT", 1, {"Hello, world\n"});
-  getDocument(*data, view, 0);
+  getDocument(session, *data, view, 0);
   EXPECT_EQ(view.events, (std::vector<std::string>{"message: Retrieving 13 bytes...",
                                                    "open: " + std::string(spoolPath), "message: "}));
   ASSERT_EQ(view.openedTexts.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(GetDocumentTest, TheDisplayLimitIsTestedOnTheReportedSize) {
     const std::string saved = target("saved.txt");
     testing::writeFile(saved, "an older file of that name");
     view.saveAnswer = saved;
-    getDocument(*data, view, 0);
+    getDocument(session, *data, view, 0);
     std::vector<std::string> between(view.events.begin() + 1, view.events.end() - 1);
     if (!between.empty() && between[0].rfind("open: ", 0) == 0)
       between[0] = "open";
@@ -133,7 +133,7 @@ TEST_F(GetDocumentTest, TheDisplayLimitIsTestedOnTheReportedSize) {
       EXPECT_EQ(view.openedTexts.back(), headline + first + rest);
     }
     EXPECT_TRUE(errors.empty());
-    closeConnection();
+    closeConnection(session);
   }
 }
 
@@ -154,24 +154,24 @@ TEST_F(GetDocumentTest, ACancelledOrFailedSaveLeavesTheDocumentInTheSpoolFile) {
     data->clearResults();
     listed("GIF", 0, {"GIF89a\x01\x02"});
     view.saveAnswer = c.answer;
-    getDocument(*data, view, 0);
+    getDocument(session, *data, view, 0);
     EXPECT_EQ(view.only("error: "), c.errors);
     EXPECT_EQ(testing::readFile(spoolPath), "GIF89a\x01\x02");
     EXPECT_EQ(view.events.back(), "message: ");
-    closeConnection();
+    closeConnection(session);
   }
 }
 
 TEST_F(GetDocumentTest, DiagnosticLinesAndAnEmptyListFetchNothing) {
   data->message = "left alone";
-  getDocument(*data, view, std::nullopt);
-  getDocument(*data, view, 0);
+  getDocument(session, *data, view, std::nullopt);
+  getDocument(session, *data, view, 0);
   data->resultEntries.append(std::make_unique<ResultEntry>("server.down", "foo", "foo", "Database unavailable", "foo",
                                                            nullptr, 0, 0));
   data->rebuildResultLines();
-  getDocument(*data, view, 0);
+  getDocument(session, *data, view, 0);
   data->resultLines.insert(" 900 a line without an entry");
-  getDocument(*data, view, 0);
+  getDocument(session, *data, view, 0);
   EXPECT_TRUE(view.events.empty());
   EXPECT_EQ(data->message, "left alone");
   EXPECT_TRUE(statusDialog.calls.empty());
@@ -179,7 +179,7 @@ TEST_F(GetDocumentTest, DiagnosticLinesAndAnEmptyListFetchNothing) {
 
 TEST_F(GetDocumentTest, AFailedConnectionLeavesItsMessage) {
   entry("0", "TEXT", 1, 5);  // nothing listens on port 0
-  getDocument(*data, view, 0);
+  getDocument(session, *data, view, 0);
   EXPECT_EQ(view.events,
             (std::vector<std::string>{"message: Retrieving 5 bytes...", "message: Error connecting to 127.0.0.1"}));
   EXPECT_EQ(data->message, "Error connecting to 127.0.0.1");
@@ -188,7 +188,7 @@ TEST_F(GetDocumentTest, AFailedConnectionLeavesItsMessage) {
 TEST_F(GetDocumentTest, AnAbortedTransferShowsAndSavesNothing) {
   listed("TEXT", 1, {letters(2000)});
   statusDialog.abortOnCall = 1;
-  getDocument(*data, view, 0);
+  getDocument(session, *data, view, 0);
   EXPECT_EQ(view.events, (std::vector<std::string>{"message: Retrieving 2000 bytes...", "message: "}));
   EXPECT_TRUE(errors.empty());
 }

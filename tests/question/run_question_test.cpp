@@ -63,7 +63,7 @@ class RunQuestionTest : public testing::QuestionTest {
   }
   // The search requests a server received (the initialization left out).
   std::vector<std::string> searches(FakeServer& server) {
-    closeConnection();
+    closeConnection(session);
     server.waitUntilDone();
     std::vector<std::string> found;
     for (const auto& connection : server.received())
@@ -72,7 +72,7 @@ class RunQuestionTest : public testing::QuestionTest {
   }
   void run() {
     data->refreshAvailable();
-    runQuestion(*data, view);
+    runQuestion(session, *data, view);
   }
 
  private:
@@ -213,7 +213,7 @@ TEST_F(RunQuestionTest, AFailingSourceDoesNotStopTheRun) {
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 beta"});
     EXPECT_EQ(data->documentCountText(), "1 Documents");
-    closeConnection();
+    closeConnection(session);
   }
 }
 
@@ -305,7 +305,7 @@ TEST(MergeResultsTest, TheCountAddsWhatEachServerSaysWithinItsRange) {
     data.documentCount = c.before;
     SearchResponse response{};
     response.numberOfRecordsReturned = c.returned;  // and no SearchResponseInfo: nothing listed
-    mergeResults(data, response);
+    mergeResults(data, response, SessionTarget{});
     EXPECT_EQ(data.documentCount, c.after);
     EXPECT_TRUE(data.resultEntries.empty());
   }

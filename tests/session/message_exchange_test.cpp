@@ -11,7 +11,7 @@
 #include "session/network_wait_limit.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
 
@@ -33,11 +33,11 @@ class ExchangeTest : public testing::SessionTest {
   // closes the session and waits until the server has finished its scripts.
   void searchOnceAndClose(FakeServer& server) {
     target(server);
-    ASSERT_EQ(openConnection(), 0);
-    SearchResponse* response = searchSource(40, 0, nullptr);
+    ASSERT_EQ(openConnection(session), 0);
+    SearchResponse* response = searchSource(session, 40, 0, nullptr);
     EXPECT_NE(response, nullptr);
     releaseSearchResult(response);
-    closeConnection();
+    closeConnection(session);
     server.waitUntilDone();
   }
 };
@@ -46,18 +46,18 @@ std::string oneResult() {
   return searchResponseMessage(1, {{"doc-1", 900, 1234, "TEXT", "cats and dogs"}});
 }
 
-// Places a request body in requestBuffer for sendAndReceive.
-std::int32_t placeRequest(const std::string& body) {
-  std::memcpy(requestBody(), body.data(), body.size());
+// Places a request body in the session's requestBuffer for sendAndReceive.
+std::int32_t placeRequest(Session& session, const std::string& body) {
+  std::memcpy(requestBody(session), body.data(), body.size());
   return static_cast<std::int32_t>(body.size());
 }
 
 TEST_F(ExchangeTest, InitializationSendsTheClientsRequestAndKeepsTheServersRecordSize) {
   FakeServer server({answering({}, 20000)});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  EXPECT_EQ(maxResponseLength, 20000);
-  closeConnection();
+  ASSERT_EQ(openConnection(session), 0);
+  EXPECT_EQ(session.maxResponseLength, 20000);
+  closeConnection(session);
   server.waitUntilDone();
   const std::string expected = std::string("0000000078z2wais        0") +
                                std::string("\x00\x4c\x14\x03\x01\x80\x04\x01\x80\x05\x02\x75\x30\x06\x02\x75\x30", 17) +
@@ -77,10 +77,10 @@ TEST_F(ExchangeTest, RefusedOrGarbledInitializationFailsTheOpen) {
       c.waitForClientClose();
     }});
     target(server);
-    EXPECT_NE(openConnection(), 0);
-    EXPECT_FALSE(sessionConnection().isActive());  // no request goes to a half-open session
-    EXPECT_EQ(sessionConnection().status(), kConnectionFailed);
-    EXPECT_EQ(sessionConnection().errorText(), "The server refused the initialization");
+    EXPECT_NE(openConnection(session), 0);
+    EXPECT_FALSE(session.connection.isActive());  // no request goes to a half-open session
+    EXPECT_EQ(session.connection.status(), kConnectionFailed);
+    EXPECT_EQ(session.connection.errorText(), "The server refused the initialization");
   }
   EXPECT_TRUE(errors.empty());
 }
@@ -88,13 +88,13 @@ TEST_F(ExchangeTest, RefusedOrGarbledInitializationFailsTheOpen) {
 TEST_F(ExchangeTest, StrayBytesBeforeTheHeaderAreSkipped) {
   FakeServer server({answering({"tail of an earlier message\x01\xff" + oneResult()})});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  SearchResponse* response = searchSource(40, 0, nullptr);
+  ASSERT_EQ(openConnection(session), 0);
+  SearchResponse* response = searchSource(session, 40, 0, nullptr);
   ASSERT_NE(response, nullptr);
   ASSERT_NE(response->userInformation, nullptr);
   ASSERT_NE(response->userInformation->headers, nullptr);
   EXPECT_STREQ(response->userInformation->headers[0]->headline, "cats and dogs");
-  EXPECT_EQ(lastSearchResponse, response);
+  EXPECT_EQ(session.lastSearchResponse, response);
   releaseSearchResult(response);
   EXPECT_TRUE(errors.empty());
 }
@@ -105,23 +105,23 @@ TEST_F(ExchangeTest, ResponseOf30000BodyBytesIsRefusedAndDrained) {
   const std::string oversized = headerFor(30000) + std::string(30000, '0');
   FakeServer server({answering({oversized, framed("fine")}, 100000)});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  ASSERT_EQ(maxResponseLength, 100000);
-  const std::int32_t length = placeRequest("ping");
-  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 0);
+  ASSERT_EQ(openConnection(session), 0);
+  ASSERT_EQ(session.maxResponseLength, 100000);
+  const std::int32_t length = placeRequest(session, "ping");
+  EXPECT_EQ(sendAndReceive(session, length, session.maxResponseLength, 1), 0);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], kResponseTooLargeMessage);
-  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 4);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(responseBody()), 4), "fine");
+  EXPECT_EQ(sendAndReceive(session, length, session.maxResponseLength, 1), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(responseBody(session)), 4), "fine");
 }
 
 TEST_F(ExchangeTest, ResponseAboveTheServersMaximumIsRefused) {
   FakeServer server({answering({framed(std::string(600, 'x')), framed("ok")}, 500)});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  const std::int32_t length = placeRequest("ping");
-  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 0);
-  EXPECT_EQ(sendAndReceive(length, maxResponseLength, 1), 2);
+  ASSERT_EQ(openConnection(session), 0);
+  const std::int32_t length = placeRequest(session, "ping");
+  EXPECT_EQ(sendAndReceive(session, length, session.maxResponseLength, 1), 0);
+  EXPECT_EQ(sendAndReceive(session, length, session.maxResponseLength, 1), 2);
   EXPECT_EQ(errors, std::vector<std::string>{kResponseTooLargeMessage});
 }
 
@@ -138,10 +138,10 @@ TEST_F(ExchangeTest, ZeroLengthResponseIsSentAgainAfterReconnectingWithIdentical
 }
 
 // The framed search request that searchSource(40, 0, null) sends for queryText to database "db".
-std::string expectedSearchRequest() {
+std::string expectedSearchRequest(Session& session) {
   std::uint8_t body[kRequestBufferSize];
   SpaceLeft spaceLeft = kRequestBodyCapacity;
-  const std::uint8_t* end = encodeSearchMessage(body, spaceLeft, queryText, "db", nullptr, 40);
+  const std::uint8_t* end = encodeSearchMessage(body, spaceLeft, session.queryText, "db", nullptr, 40);
   return end == nullptr ? std::string() : framed(std::string(reinterpret_cast<const char*>(body), end - body));
 }
 
@@ -155,7 +155,7 @@ TEST_F(ExchangeTest, ServerThatClosesAfterTheInitializationIsAskedAgainSilently)
   const auto received = server.received();
   ASSERT_EQ(received.size(), 2u);
   ASSERT_EQ(received[1].size(), 2u);
-  EXPECT_EQ(received[1][1], expectedSearchRequest());
+  EXPECT_EQ(received[1][1], expectedSearchRequest(session));
   // Whether the first attempt left before the close was seen depends on timing.
   ASSERT_LE(received[0].size(), 2u);
   if (received[0].size() == 2) {
@@ -171,16 +171,16 @@ TEST_F(ExchangeTest, SecondFailureShowsConnectionFailed) {
   });
   FakeServer server({closesAfterInit, closesAfterInit});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
-  EXPECT_EQ(lastSearchResponse, nullptr);
+  ASSERT_EQ(openConnection(session), 0);
+  EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
+  EXPECT_EQ(session.lastSearchResponse, nullptr);
   EXPECT_EQ(errors, std::vector<std::string>{kConnectionFailedMessage});
 }
 
 TEST_F(ExchangeTest, FailedConnectionSendsNothing) {
-  setSessionTarget("127.0.0.1", "0", "db");  // nothing listens on port 0
-  EXPECT_NE(openConnection(), 0);
-  EXPECT_EQ(sendAndReceive(placeRequest("ping"), 30000, 1), 0);
+  session.setSessionTarget("127.0.0.1", "0", "db");  // nothing listens on port 0
+  EXPECT_NE(openConnection(session), 0);
+  EXPECT_EQ(sendAndReceive(session, placeRequest(session, "ping"), 30000, 1), 0);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -188,21 +188,21 @@ TEST_F(ExchangeTest, EachBlockOfABodyIsOneProgressStep) {
   // Two chunks and a 1500-byte body: 3 blocks, so 3 calls of showProgress(6).
   FakeServer server({answering({framed(std::string(1500, 'b'))})});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
+  ASSERT_EQ(openConnection(session), 0);
   EXPECT_TRUE(progress.calls.empty());  // the initialization shows no progress
-  progressActive = 1;
-  EXPECT_EQ(sendAndReceive(placeRequest("ping"), maxResponseLength, 2), 1500);
+  session.progressActive = 1;
+  EXPECT_EQ(sendAndReceive(session, placeRequest(session, "ping"), session.maxResponseLength, 2), 1500);
   EXPECT_EQ(progress.calls, (std::vector<std::int16_t>{6, 6, 6}));
 }
 
 TEST_F(ExchangeTest, AbortStopsTheReceiveLoopWithoutARetry) {
   FakeServer server({answering({framed(std::string(5000, 'b'))})});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  progressActive = 1;
+  ASSERT_EQ(openConnection(session), 0);
+  session.progressActive = 1;
   progress.abortOnCall = 2;
-  pendingRequestLength = placeRequest("ping");
-  EXPECT_EQ(exchangeMessage(1), -1);
+  session.pendingRequestLength = placeRequest(session, "ping");
+  EXPECT_EQ(exchangeMessage(session, 1), -1);
   EXPECT_EQ(progress.calls.size(), 2u);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(server.connectionsAccepted(), 1);
@@ -213,9 +213,9 @@ TEST_F(ExchangeTest, SilentServerEndsEachAttemptAtTheWaitLimit) {
   auto stalls = afterInitialization([](FakeConnection& c) { c.waitForClientClose(); });
   FakeServer server({stalls, stalls});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
+  ASSERT_EQ(openConnection(session), 0);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+  EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", "Connection timed out",
                                               kConnectionFailedMessage}));
@@ -244,12 +244,12 @@ TEST_F(ExchangeTest, StrayBytesAreSkippedUpToTheLimitOnly) {
       scripts.push_back(answering({answer}));
     FakeServer server(scripts);
     target(server);
-    ASSERT_EQ(openConnection(), 0);
-    SearchResponse* response = searchSource(40, 0, nullptr);
+    ASSERT_EQ(openConnection(session), 0);
+    SearchResponse* response = searchSource(session, 40, 0, nullptr);
     EXPECT_EQ(response != nullptr, c.found);
     releaseSearchResult(response);
     EXPECT_EQ(errors, c.errors);
-    closeConnection();
+    closeConnection(session);
     server.waitUntilDone();
     EXPECT_EQ(server.connectionsAccepted(), static_cast<int>(c.attempts.size()));
   }
@@ -279,29 +279,29 @@ TEST_F(ExchangeTest, TricklingServerEndsAtTheExchangeLimit) {
     });
     FakeServer server({trickles, trickles});
     target(server);
-    ASSERT_EQ(openConnection(), 0);
-    EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+    ASSERT_EQ(openConnection(session), 0);
+    EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
     EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", "Connection timed out",
                                                 kConnectionFailedMessage}));
-    closeConnection();
+    closeConnection(session);
     server.waitUntilDone();
   }
 }
 
 TEST_F(ExchangeTest, UnresolvableServerFailsTheOpenWithoutAMessage) {
   const std::string host = std::string(64, 'a') + ".example";  // refused before any query is sent
-  setSessionTarget(host.c_str(), "210", "db");
-  EXPECT_NE(openConnection(), 0);
+  session.setSessionTarget(host.c_str(), "210", "db");
+  EXPECT_NE(openConnection(session), 0);
   EXPECT_TRUE(errors.empty());
-  EXPECT_NE(sessionConnection().errorText().find("Cannot resolve"), std::string::npos);
+  EXPECT_NE(session.connection.errorText().find("Cannot resolve"), std::string::npos);
 }
 
 TEST_F(ExchangeTest, OpeningAgainClosesThePreviousConnection) {
   FakeServer server({answering({}), answering({})});
   target(server);
-  ASSERT_EQ(openConnection(), 0);
-  ASSERT_EQ(openConnection(), 0);  // the first script ends only when its client closes
-  closeConnection();
+  ASSERT_EQ(openConnection(session), 0);
+  ASSERT_EQ(openConnection(session), 0);  // the first script ends only when its client closes
+  closeConnection(session);
   server.waitUntilDone();
   EXPECT_EQ(server.connectionsAccepted(), 2);
   EXPECT_EQ(server.received().size(), 2u);

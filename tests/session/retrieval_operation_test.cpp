@@ -12,7 +12,7 @@
 #include "session/document_chunks.h"
 #include "session/message_framing.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "session/text_filters.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
@@ -54,7 +54,7 @@ TEST_P(ChunkRangeTest, AsksForEachRangeAndWritesTheBytesInOrder) {
     replies.push_back(documentTextMessage(bytes));
   }
   serve(replies);
-  EXPECT_EQ(retrieveDocument("GIF", &documentId(), c.size, "a picture", 0), 0);
+  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), c.size, "a picture", 0), 0);
   EXPECT_EQ(spoolContent(), document);
   EXPECT_TRUE(errors.empty());
 
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RetrievalTest, EmptyTextDocumentHoldsOnlyTheHeadlineLine) {
   serve({});
-  EXPECT_EQ(retrieveDocument("TEXT", &documentId(), 0, "Cats", 1), 0);
+  EXPECT_EQ(retrieveDocument(session, "TEXT", &documentId(), 0, "Cats", 1), 0);
   EXPECT_EQ(spoolContent(), "Headline: Cats\n");
   EXPECT_TRUE(requests().empty());
 }
@@ -93,22 +93,22 @@ TEST_F(RetrievalTest, EmptyTextDocumentHoldsOnlyTheHeadlineLine) {
 TEST_F(RetrievalTest, TextDocumentIsFilteredBehindItsHeadline) {
   const std::string bytes = "a\r\nb\x1b(B\x1b[1mxy\x01";
   serve({documentTextMessage(bytes)});
-  EXPECT_EQ(retrieveDocument("TEXT", &documentId(), static_cast<std::int32_t>(bytes.size()), "Cats", 1), 0);
+  EXPECT_EQ(retrieveDocument(session, "TEXT", &documentId(), static_cast<std::int32_t>(bytes.size()), "Cats", 1), 0);
   EXPECT_EQ(spoolContent(), "Headline: Cats\na\n\nbBy");
 }
 
 TEST_F(RetrievalTest, OtherTypesAreWrittenUnchangedWhateverTheTextFlag) {
   const std::string bytes = std::string("a\r\n\x1b(B\0\xff", 8);
   serve({documentTextMessage(bytes), documentTextMessage(bytes)});
-  EXPECT_EQ(retrieveDocument("text", &documentId(), 8, "Cats", 1), 0);
+  EXPECT_EQ(retrieveDocument(session, "text", &documentId(), 8, "Cats", 1), 0);
   EXPECT_EQ(spoolContent(), "Headline: Cats\n" + bytes);
-  EXPECT_EQ(retrieveDocument("PS", &documentId(), 8, "Cats", 0), 0);
+  EXPECT_EQ(retrieveDocument(session, "PS", &documentId(), 8, "Cats", 0), 0);
   EXPECT_EQ(spoolContent(), bytes);  // every retrieval rewrites the file
 }
 
 TEST_F(RetrievalTest, RequestCarriesTheRetrievalValuesAndDefaultsTheTypeToText) {
   serve({documentTextMessage("xyz")});
-  EXPECT_EQ(retrieveDocument(nullptr, &documentId(), 3, "Cats", 1), 0);
+  EXPECT_EQ(retrieveDocument(session, nullptr, &documentId(), 3, "Cats", 1), 0);
   const std::vector<std::string> sent = requests();
   ASSERT_EQ(sent.size(), 1u);
   SearchRequest* request = testing::decodeRequest(sent[0]);
@@ -140,7 +140,7 @@ TEST_F(RetrievalTest, RequestCarriesTheRetrievalValuesAndDefaultsTheTypeToText) 
 
 TEST_F(RetrievalTest, ChunkWithoutTextIsReportedAndTheNextIsStillAsked) {
   serve({noTextMessage(), documentTextMessage(std::string(10, 'z'))});
-  EXPECT_EQ(retrieveDocument("GIF", &documentId(), 27010, "x", 0), 0);  // the last chunk decides
+  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 27010, "x", 0), 0);  // the last chunk decides
   EXPECT_EQ(errors, std::vector<std::string>{kNoTextReturnedMessage});
   EXPECT_EQ(spoolContent(), std::string(10, 'z'));
   EXPECT_EQ(requests().size(), 2u);
@@ -148,14 +148,14 @@ TEST_F(RetrievalTest, ChunkWithoutTextIsReportedAndTheNextIsStillAsked) {
 
 TEST_F(RetrievalTest, LastChunkWithoutTextFailsTheRetrieval) {
   serve({documentTextMessage(std::string(27000, 'a')), testing::framed("garbage")});
-  EXPECT_EQ(retrieveDocument("GIF", &documentId(), 27010, "x", 0), -1);
+  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 27010, "x", 0), -1);
   EXPECT_EQ(errors, std::vector<std::string>{kNoTextReturnedMessage});
 }
 
 TEST_F(RetrievalTest, AbortEndsTheRetrievalWithoutAskingTheRest) {
   serve({documentTextMessage(std::string(27000, 'a')), documentTextMessage(std::string(27000, 'b'))});
   progress.abortOnCall = 3;
-  EXPECT_EQ(retrieveDocument("GIF", &documentId(), 54000, "x", 0), -1);
+  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 54000, "x", 0), -1);
   EXPECT_TRUE(errors.empty());
   ASSERT_EQ(progress.calls.size(), 4u);
   EXPECT_EQ(progress.calls.back(), -1);  // the display is finished all the same
@@ -166,7 +166,7 @@ TEST_F(RetrievalTest, SpoolFileThatCannotBeCreatedIsReported) {
   serve({documentTextMessage("xyz")});
   const std::string path = (directory / "missing" / "wais.$$$").string();
   std::snprintf(spoolPath, kPathSettingCapacity, "%s", path.c_str());
-  EXPECT_EQ(retrieveDocument("TEXT", &documentId(), 3, "x", 1), -1);
+  EXPECT_EQ(retrieveDocument(session, "TEXT", &documentId(), 3, "x", 1), -1);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("No such file or directory"), std::string::npos) << errors[0];
@@ -177,7 +177,7 @@ TEST_F(RetrievalTest, RequestThatDoesNotFitIsRefused) {
   serve({documentTextMessage("xyz")});
   std::vector<std::uint8_t> bytes(2950, 'i');
   const AnyBuffer hugeId{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
-  EXPECT_EQ(retrieveDocument("TEXT", &hugeId, 3, "x", 1), -1);
+  EXPECT_EQ(retrieveDocument(session, "TEXT", &hugeId, 3, "x", 1), -1);
   EXPECT_EQ(errors, std::vector<std::string>{kRequestTooLongMessage});
   EXPECT_EQ(spoolContent(), "Headline: x\n");
   EXPECT_TRUE(requests().empty());

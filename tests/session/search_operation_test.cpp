@@ -7,7 +7,8 @@
 
 #include "base/checked_memory.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
+#include "transport/transport_header.h"
 #include "tests/session/session_fixture.h"
 #include "tests/session/wais_messages.h"
 #include "transport/transport_header.h"
@@ -39,8 +40,8 @@ class SearchTest : public testing::ServedSessionTest {
 
 TEST_F(SearchTest, RequestCarriesTheWordsTheDatabaseAndTheMaximum) {
   serve({searchResponseMessage(0, {})});
-  setQueryText("cats dogs");
-  SearchResponse* response = searchSource(40, 0, nullptr);
+  session.setQueryText("cats dogs");
+  SearchResponse* response = searchSource(session, 40, 0, nullptr);
   ASSERT_NE(response, nullptr);
   releaseSearchResult(response);
   const std::vector<std::string> sent = requests();
@@ -70,8 +71,8 @@ TEST_F(SearchTest, RequestCarriesTheWordsTheDatabaseAndTheMaximum) {
 TEST_F(SearchTest, RelevantDocumentsTravelOnlyWhenCounted) {
   serve({searchResponseMessage(0, {}), searchResponseMessage(0, {})});
   DocumentReference* list[] = {reference(3, 'a'), reference(4, 'b'), nullptr};
-  releaseSearchResult(searchSource(40, 0, list));
-  releaseSearchResult(searchSource(40, 2, list));
+  releaseSearchResult(searchSource(session, 40, 0, list));
+  releaseSearchResult(searchSource(session, 40, 2, list));
   const std::vector<std::string> sent = requests();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(testing::requestReferenceCount(sent[0]), 0);
@@ -83,9 +84,9 @@ TEST_F(SearchTest, RelevantDocumentsTravelOnlyWhenCounted) {
 TEST_F(SearchTest, RequestThatDoesNotFitFailsTheSearch) {
   serve({searchResponseMessage(0, {})});
   DocumentReference* list[] = {reference(1500, 'a'), reference(1500, 'b'), nullptr};
-  lastSearchResponse = reinterpret_cast<SearchResponse*>(list);  // must be replaced by null
-  EXPECT_EQ(searchSource(40, 2, list), nullptr);
-  EXPECT_EQ(lastSearchResponse, nullptr);
+  session.lastSearchResponse = reinterpret_cast<SearchResponse*>(list);  // must be replaced by null
+  EXPECT_EQ(searchSource(session, 40, 2, list), nullptr);
+  EXPECT_EQ(session.lastSearchResponse, nullptr);
   EXPECT_EQ(errors, std::vector<std::string>{kSearchFailedMessage});
   EXPECT_TRUE(requests().empty());
   releaseDocumentReference(list[0]);
@@ -95,8 +96,8 @@ TEST_F(SearchTest, RequestThatDoesNotFitFailsTheSearch) {
 TEST_F(SearchTest, UndecodableResponseFailsWithoutAMessage) {
   // A response whose trailer holds an unknown result record (tag 156).
   serve({testing::framed(std::string("\x00\x0b\x17\x01\x00\x00\x05\x00\x00\x05\x00\x00\x00\x63\x03\x81\x1c\x00", 18))});
-  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
-  EXPECT_EQ(lastSearchResponse, nullptr);
+  EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
+  EXPECT_EQ(session.lastSearchResponse, nullptr);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -106,7 +107,7 @@ TEST_F(SearchTest, ResponseIsDecodedWithinTheLengthItsHeaderAnnounced) {
   const std::string whole = searchResponseMessage(1, {{"d1", 10, 5, "TEXT", "cats"}});
   const std::string body = whole.substr(kTransportHeaderSize);
   serve({testing::headerFor(static_cast<long>(body.size() - 1)) + body});
-  EXPECT_EQ(searchSource(40, 0, nullptr), nullptr);
+  EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -124,8 +125,8 @@ TEST_F(SearchTest, ResponseCutAnywhereFailsTheSearch) {
   target(server);
   for (std::size_t length = 0; length < whole.size(); ++length) {
     errors.clear();
-    ASSERT_EQ(openConnection(), 0) << "cut at " << length;
-    EXPECT_EQ(searchSource(40, 0, nullptr), nullptr) << "cut at " << length;
+    ASSERT_EQ(openConnection(session), 0) << "cut at " << length;
+    EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr) << "cut at " << length;
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), "Connection Failed") << "cut at " << length;
   }
@@ -134,7 +135,7 @@ TEST_F(SearchTest, ResponseCutAnywhereFailsTheSearch) {
 TEST_F(SearchTest, ResponseCarriesHeadersAndDiagnostics) {
   serve({searchResponseMessage(2, {{"d1", 1000, 5120, "TEXT", "cats"}, {"d2", 12, 7, nullptr, "dogs"}},
                                {"Database busy"})});
-  SearchResponse* response = searchSource(40, 0, nullptr);
+  SearchResponse* response = searchSource(session, 40, 0, nullptr);
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(response->numberOfRecordsReturned, 2);
   const SearchResponseInfo* info = response->userInformation;

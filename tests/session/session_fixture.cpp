@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "base/checked_memory.h"
 #include "base/settings.h"
 #include "session/network_wait_limit.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "tests/session/wais_messages.h"
 #include "transport/transport_capacity.h"
 
@@ -41,39 +40,32 @@ ConnectionScript answering(std::vector<std::string> replies, std::int32_t maxRec
 }
 
 void SessionTest::SetUp() {
-  if (requestBuffer == nullptr)
-    requestBuffer = static_cast<std::uint8_t*>(checkedAlloc(kRequestBufferSize));
-  if (responseBuffer == nullptr)
-    responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
+  ASSERT_TRUE(session.allocateBuffers());
   savedLimit_ = setNetworkWaitLimit(std::chrono::seconds(3));
   savedExchangeLimit_ = setExchangeTimeLimit(kDefaultExchangeTimeLimit);
-  savedDisplay_ = setProgressDisplay(&progress);
-  maxResponseLength = 0;
-  progressActive = 0;
-  lastSearchResponse = nullptr;
-  setQueryText("cats");
+  session.progressDisplay = &progress;
+  session.setQueryText("cats");
   std::snprintf(spoolPath, kPathSettingCapacity, "%s/wais.$$$", directory.c_str());
 }
 
 void SessionTest::TearDown() {
-  closeConnection();
-  setProgressDisplay(savedDisplay_);
+  closeConnection(session);
   setNetworkWaitLimit(savedLimit_);
   setExchangeTimeLimit(savedExchangeLimit_);
 }
 
 void SessionTest::target(const FakeServer& server) {
-  setSessionTarget("127.0.0.1", server.portText().c_str(), "db");
+  session.setSessionTarget("127.0.0.1", server.portText().c_str(), "db");
 }
 
 void ServedSessionTest::serve(std::vector<std::string> replies) {
   server_ = std::make_unique<FakeServer>(std::vector{answering(std::move(replies))});
   target(*server_);
-  ASSERT_EQ(openConnection(), 0);
+  ASSERT_EQ(openConnection(session), 0);
 }
 
 std::vector<std::string> ServedSessionTest::requests() {
-  closeConnection();
+  closeConnection(session);
   server_->waitUntilDone();
   std::vector<std::string> messages = server_->received().at(0);
   messages.erase(messages.begin());

@@ -1,6 +1,6 @@
 #pragma once
-// What the session tests share: the two communication buffers, captured error
-// boxes, a shortened wait limit, a spool file in a private directory, and a
+// What the session tests share: a fresh session with its buffers, captured
+// error boxes, a shortened wait limit, a spool file in a private directory, and a
 // progress display that records its calls.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/progress.h"
+#include "session/session.h"
 #include "tests/session/fake_server.h"
 #include "tests/support/error_box_recorder.h"
 #include "tests/support/temp_directory.h"
@@ -43,11 +44,12 @@ class SessionTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Points sessionTarget at server, database "db".
+  /// Points the session's sessionTarget at server, database "db".
   void target(const FakeServer& server);
   /// The spool file's content.
   std::string spoolContent() const;
 
+  Session session;  // made anew for every test, its progress display set to progress
   ErrorBoxRecorder errorBoxes_;  // from construction to destruction of the test
   std::vector<std::string>& errors = errorBoxes_.messages;
   RecordingProgress progress;
@@ -57,7 +59,6 @@ class SessionTest : public ::testing::Test {
  private:
   std::chrono::milliseconds savedLimit_{};
   std::chrono::milliseconds savedExchangeLimit_{};
-  ProgressDisplay* savedDisplay_ = nullptr;
 };
 
 /// A session test against one fake server that answers the requests after

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/checked_memory.h"
 #include "base/settings.h"
+#include "session/session.h"
 #include "tools/ferret_query/query_command.h"
 #include "tools/ferret_query/query_options.h"
 #include "transport/transport_capacity.h"
@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ferret-query: the file name after -o is too long\n%s\n", kQueryUsage);
     return kQueryUsageStatus;
   }
-  requestBuffer = static_cast<std::uint8_t*>(checkedAlloc(kRequestBufferSize));
-  responseBuffer = static_cast<std::uint8_t*>(checkedAlloc(kResponseBufferSize));
-  return runQueryCommand(*options, stdout, stderr);
+  Session session;
+  if (!session.allocateBuffers()) {
+    std::fprintf(stderr, "ferret-query: not enough memory for the communication buffers\n");
+    return kQueryFailureStatus;
+  }
+  return runQueryCommand(session, *options, stdout, stderr);
 }

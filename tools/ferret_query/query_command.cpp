@@ -6,15 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "base/error_box.h"
 #include "base/settings.h"
 #include "protocol/owned_units.h"
-#include "session/progress.h"
 #include "session/retrieval_operation.h"
 #include "session/search_operation.h"
 #include "session/session_connection.h"
-#include "session/session_state.h"
+#include "session/session.h"
 #include "session/text_filters.h"
 #include "sources/source_catalogue.h"
 #include "sources/source_file.h"
@@ -88,21 +88,22 @@ const SourceDescription* readSource(const std::string& path, Reporter& reporter)
   return sourceReadFrom(path);
 }
 
-void searchOne(const SourceDescription& source, const QueryOptions& options, const TextFlagOf& flag,
-               MergedResults& results, Reporter& reporter) {
-  setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
-  if (openConnection() != 0) {
+void searchOne(Session& session, const SourceDescription& source, const QueryOptions& options,
+               const TextFlagOf& flag, MergedResults& results, Reporter& reporter) {
+  session.setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+  if (openConnection(session) != 0) {
     reporter.report("Error connecting to " + source.server + " (" + source.name +
-                    "): " + sessionConnection().errorText());
+                    "): " + session.connection.errorText());
     return;
   }
-  const OwnedSearchResponse response(searchSource(options.maxDocuments, 0, nullptr));
+  const OwnedSearchResponse response(searchSource(session, options.maxDocuments, 0, nullptr));
   if (response == nullptr) {
     reporter.report(source.name + ": the search failed");
     return;
   }
-  for (const std::string& text : results.merge(*response, source.name, sessionTarget.server, sessionTarget.port,
-                                               sessionTarget.database, flag))
+  const SessionTarget& target = session.sessionTarget;
+  for (const std::string& text :
+       results.merge(*response, source.name, target.server, target.port, target.database, flag))
     reporter.report(source.name + ": server diagnostic: " + text);
 }
 
@@ -119,20 +120,20 @@ void interrupted(int) {
   TextProgressBar::requestStop();
 }
 
-bool fetch(const ResultEntry& entry, int index, Reporter& reporter, std::FILE* err) {
-  setSessionTarget(entry.server.c_str(), entry.port.c_str(), entry.database.c_str());
-  if (openConnection() != 0) {
-    reporter.report("Error connecting to " + entry.server + ": " + sessionConnection().errorText());
+bool fetch(Session& session, const ResultEntry& entry, int index, Reporter& reporter, std::FILE* err) {
+  session.setSessionTarget(entry.server.c_str(), entry.port.c_str(), entry.database.c_str());
+  if (openConnection(session) != 0) {
+    reporter.report("Error connecting to " + entry.server + ": " + session.connection.errorText());
     return false;
   }
   TextProgressBar bar(err, ::isatty(::fileno(err)) != 0);
-  ProgressDisplay* previous = setProgressDisplay(&bar);
+  ProgressDisplay* previous = std::exchange(session.progressDisplay, &bar);
   const auto previousHandler = std::signal(SIGINT, interrupted);
   const int before = reporter.count();
-  const int result = retrieveDocument(entry.type.c_str(), entry.documentId, entry.size, entry.headline.c_str(),
-                                      entry.isText);
+  const int result = retrieveDocument(session, entry.type.c_str(), entry.documentId, entry.size,
+                                      entry.headline.c_str(), entry.isText);
   std::signal(SIGINT, previousHandler);
-  setProgressDisplay(previous);
+  session.progressDisplay = previous;
   if (result != 0 || reporter.count() != before) {
     reporter.report("result " + std::to_string(index) + " was not fetched completely");
     return false;
@@ -143,18 +144,18 @@ bool fetch(const ResultEntry& entry, int index, Reporter& reporter, std::FILE* e
 
 }  // namespace
 
-int runQueryCommand(const QueryOptions& options, std::FILE* out, std::FILE* err) {
+int runQueryCommand(Session& session, const QueryOptions& options, std::FILE* out, std::FILE* err) {
   Reporter reporter(err);
   std::snprintf(spoolPath, kPathSettingCapacity, "%s", options.outputPath.value_or(kDefaultSpoolFile).c_str());
   bool haveTypeTable = false;
   if (!loadOptionalTypeTable(reporter, haveTypeTable))
     return kQueryFailureStatus;
   const TextFlagOf flag = textFlagFunction(haveTypeTable);
-  setQueryText(options.words.c_str());
+  session.setQueryText(options.words.c_str());
   MergedResults results;
   for (const std::string& path : options.sourceFiles)
     if (const SourceDescription* source = readSource(path, reporter))
-      searchOne(*source, options, flag, results, reporter);
+      searchOne(session, *source, options, flag, results, reporter);
   printResults(results, out);
   bool ok = reporter.count() == 0;
   if (options.getIndex) {
@@ -164,11 +165,11 @@ int runQueryCommand(const QueryOptions& options, std::FILE* out, std::FILE* err)
                       " listed)");
       ok = false;
     } else {
-      ok = fetch(results.ordered()[static_cast<std::size_t>(*options.getIndex - 1)]->entry, *options.getIndex,
+      ok = fetch(session, results.ordered()[static_cast<std::size_t>(*options.getIndex - 1)]->entry, *options.getIndex,
                  reporter, err) && ok;
     }
   }
-  closeConnection();
+  closeConnection(session);
   return ok ? kQuerySuccessStatus : kQueryFailureStatus;
 }
 

@@ -10,12 +10,14 @@
 
 #include <cstdio>
 
+#include "session/session.h"
 #include "tools/ferret_query/query_options.h"
 
 namespace ferret {
 
-/// Runs the query; the exit status: 0 when every source answered without a
-/// diagnostic and the fetch (if asked for) succeeded, 1 otherwise.
-int runQueryCommand(const QueryOptions& options, std::FILE* out, std::FILE* err);
+/// Runs the query through session (its buffers allocated); the exit status: 0
+/// when every source answered without a diagnostic and the fetch (if asked
+/// for) succeeded, 1 otherwise.
+int runQueryCommand(Session& session, const QueryOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace ferret

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/session_state.h"
+#include "session/session.h"
 
 namespace ferret {
 namespace {
