@@ -157,6 +157,11 @@ bool StatusDialogDisplay::grabMouse(const finalcut::FMouseData& event) {
 }
 
 StatusDialogDisplay& statusProgressDisplay() {
+  // One status dialog serves every question window for the whole program.
+  // Its window belongs to the desktop, which FINAL CUT deletes on its own;
+  // the display that tracks it (through a WindowPointer cleared by the
+  // window's destroy callback) must outlive every question window, so it
+  // is kept here rather than in any one of them.
   static StatusDialogDisplay display;
   return display;
 }
