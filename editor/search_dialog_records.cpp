@@ -49,7 +49,10 @@ ReplaceDialogRecord replaceRecordFrom(const SearchState& state) {
 
 void storeFindRecord(const FindDialogRecord& record, SearchState& state) {
   state.findText = std::string(searchText(record.find));
-  state.flags = static_cast<std::uint16_t>(record.options & ~kSearchDoReplace);
+  // The Find dialog shows only the first two options: the Replace dialog's
+  // own two stay as they were for the next Replace.
+  const auto kept = static_cast<std::uint16_t>(state.flags & ~(kFindOptions | kSearchDoReplace));
+  state.flags = static_cast<std::uint16_t>(kept | (record.options & kFindOptions));
 }
 
 void storeReplaceRecord(const ReplaceDialogRecord& record, SearchState& state) {

@@ -49,8 +49,9 @@ std::string_view searchText(const char (&field)[kSearchTextSize]);
 FindDialogRecord findRecordFrom(const SearchState& state);
 ReplaceDialogRecord replaceRecordFrom(const SearchState& state);
 
-/// An accepted Find: the find text is stored, the flags become its options
-/// without kSearchDoReplace (the replacement text is kept).
+/// An accepted Find: the find text is stored, the flags take its two options
+/// and lose kSearchDoReplace; the replacement text and the Replace dialog's
+/// own options are kept.
 void storeFindRecord(const FindDialogRecord& record, SearchState& state);
 /// An accepted Replace: both texts are stored, the flags become its options
 /// with kSearchDoReplace.

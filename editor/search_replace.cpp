@@ -3,8 +3,12 @@
 namespace ferret {
 namespace {
 
-// One occurrence handled; false when the run ends with outcome.
-bool replaceStep(TextEditor& editor, const SearchState& state, const ReplacePrompt& prompt, SearchOutcome& outcome) {
+// One occurrence (found) handled; false when the run ends with outcome. from
+// becomes the offset the next search starts at: after the new text when the
+// occurrence was replaced, after the occurrence when it was skipped, so that
+// every pass moves on, whatever characters the match cuts through.
+bool replaceStep(TextEditor& editor, const SearchState& state, const ReplacePrompt& prompt, TextRange found,
+                 std::size_t& from, SearchOutcome& outcome) {
   ReplaceAnswer answer = ReplaceAnswer::kYes;
   if ((state.flags & kSearchPromptOnReplace) != 0 && prompt)
     answer = prompt(editor);
@@ -12,9 +16,13 @@ bool replaceStep(TextEditor& editor, const SearchState& state, const ReplaceProm
     outcome = SearchOutcome::kFinished;
     return false;
   }
-  if (answer == ReplaceAnswer::kYes && !editor.replaceSelection(state.replaceText, EditKind::kReplace)) {
-    outcome = SearchOutcome::kOutOfMemory;
-    return false;
+  from = found.end;
+  if (answer == ReplaceAnswer::kYes) {
+    if (!editor.replaceBytes(found, state.replaceText, EditKind::kReplace)) {
+      outcome = SearchOutcome::kOutOfMemory;
+      return false;
+    }
+    from = found.start + state.replaceText.size();
   }
   if ((state.flags & kSearchReplaceAll) == 0) {
     outcome = SearchOutcome::kFound;
@@ -36,8 +44,9 @@ SearchOutcome runSearch(TextEditor& editor, const SearchState& state, const Repl
   if (replacing)
     editor.beginStep(EditKind::kReplace);
   SearchOutcome outcome = SearchOutcome::kNotFound;
+  std::size_t from = editor.cursor();
   for (;;) {
-    const auto found = findForward(editor.document(), editor.cursor(), state.findText, state.options());
+    const auto found = findForward(editor.document(), from, state.findText, state.options());
     if (!found) {
       outcome = all ? SearchOutcome::kFinished : SearchOutcome::kNotFound;
       break;
@@ -47,7 +56,7 @@ SearchOutcome runSearch(TextEditor& editor, const SearchState& state, const Repl
       outcome = SearchOutcome::kFound;
       break;
     }
-    if (!replaceStep(editor, state, prompt, outcome))
+    if (!replaceStep(editor, state, prompt, *found, from, outcome))
       break;
   }
   if (replacing)

@@ -159,6 +159,11 @@ std::size_t TextDocument::previousCharacter(std::size_t offset) const {
   return characterStart(offset - 1);
 }
 
+std::size_t TextDocument::characterEnd(std::size_t offset) const {
+  const std::size_t start = characterStart(offset);
+  return start == offset ? start : nextCharacter(start);
+}
+
 bool TextDocument::isWordByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||

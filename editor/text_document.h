@@ -96,6 +96,9 @@ class TextDocument {
   std::size_t previousCharacter(std::size_t offset) const;
   /// offset moved back to the start of the character it falls into.
   std::size_t characterStart(std::size_t offset) const;
+  /// offset moved on to the end of the character it falls into (offset
+  /// itself when it is a character start).
+  std::size_t characterEnd(std::size_t offset) const;
   /// Start of the next word after offset (the text's size when none).
   std::size_t nextWord(std::size_t offset) const;
   /// Start of the word before offset (0 when none).

@@ -89,7 +89,7 @@ void TextEditor::setCursorAt(std::size_t line, std::size_t cell, bool extend) {
 
 void TextEditor::select(TextRange range) {
   anchor_ = document_.characterStart(std::min(range.start, document_.size()));
-  placeCursor(document_.characterStart(std::min(range.end, document_.size())), true, false);
+  placeCursor(document_.characterEnd(std::min(range.end, document_.size())), true, false);
 }
 
 void TextEditor::selectAll() { select({0, document_.size()}); }
@@ -142,7 +142,10 @@ bool TextEditor::replaceRange(TextRange range, std::string_view text, EditKind k
   if (!document_.insert(range.end, text))
     return false;
   document_.erase(range);
-  cursor_ = anchor_ = range.start + text.size();
+  // The new bytes may join the ones around them into other characters (a
+  // lead byte pasted before a lone continuation byte): the cursor goes on to
+  // the end of the character that holds the end of the new text.
+  cursor_ = anchor_ = document_.characterEnd(range.start + text.size());
   goalCell_ = kNoGoal;
   history_.record(kind, std::move(change), before, {cursor_, anchor_});
   return true;
@@ -150,6 +153,12 @@ bool TextEditor::replaceRange(TextRange range, std::string_view text, EditKind k
 
 bool TextEditor::replaceSelection(std::string_view text, EditKind kind) {
   return replaceRange(selection(), text, kind);
+}
+
+bool TextEditor::replaceBytes(TextRange range, std::string_view text, EditKind kind) {
+  range.end = std::min(range.end, document_.size());
+  range.start = std::min(range.start, range.end);
+  return replaceRange(range, text, kind);
 }
 
 bool TextEditor::type(std::string_view text) {

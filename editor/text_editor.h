@@ -69,7 +69,10 @@ class TextEditor {
   void setCursor(std::size_t offset, bool extend);
   /// Puts the cursor on line at cell (a mouse click), never inside a character.
   void setCursorAt(std::size_t line, std::size_t cell, bool extend);
-  /// Selects range with the cursor at its end.
+  /// Selects range with the cursor at its end. An end that falls inside a
+  /// character takes in the whole character (the start moves back to the
+  /// character's start, the end on to its end), so a range of bytes is
+  /// never shown smaller than it is.
   void select(TextRange range);
   void selectAll();
 
@@ -91,6 +94,10 @@ class TextEditor {
   bool clear();
   /// Replaces the selection by text as one step of kind (search and replace use kReplace).
   bool replaceSelection(std::string_view text, EditKind kind);
+  /// Replaces exactly the bytes of range by text, also where range starts or
+  /// ends inside a character (a match of a search); the cursor goes after the
+  /// new text, on the next character boundary.
+  bool replaceBytes(TextRange range, std::string_view text, EditKind kind);
 
   bool overwrite() const { return overwrite_; }
   void setOverwrite(bool on) { overwrite_ = on; }

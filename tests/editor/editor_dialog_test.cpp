@@ -172,7 +172,7 @@ class SearchParameters : public ::testing::Test {
   SearchState state_;
 };
 
-TEST_F(SearchParameters, FindStoresTextAndOptionsWithoutTheReplaceBit) {
+TEST_F(SearchParameters, FindStoresTextAndItsOptionsAndClearsOnlyTheReplaceBit) {
   state_ = {"old", "new", static_cast<std::uint16_t>(kSearchWholeWords | kSearchDoReplace | kSearchReplaceAll)};
   ports_.typedFind = "word";
   ports_.typedOptions = kSearchCaseSensitive;
@@ -181,7 +181,12 @@ TEST_F(SearchParameters, FindStoresTextAndOptionsWithoutTheReplaceBit) {
   EXPECT_EQ(ports_.shownOptions, kSearchWholeWords);  // the Find dialog has two boxes
   EXPECT_EQ(state_.findText, "word");
   EXPECT_EQ(state_.replaceText, "new");  // remembered for the next Replace
-  EXPECT_EQ(state_.flags, kSearchCaseSensitive);
+  // Whole words was unticked, case sensitive ticked; the Replace dialog's
+  // "Replace all" stays for the next Replace.
+  EXPECT_EQ(state_.flags, kSearchCaseSensitive | kSearchReplaceAll);
+  ports_.answer = cmCancel;
+  askReplaceParameters(state_);
+  EXPECT_EQ(ports_.shownOptions, kSearchCaseSensitive | kSearchReplaceAll);
 }
 
 TEST_F(SearchParameters, ReplaceStoresBothTextsAndSetsTheReplaceBit) {

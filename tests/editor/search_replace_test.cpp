@@ -184,5 +184,72 @@ TEST_F(SearchRunTest, ReplacementsFollowWholeWordsAndCase) {
   EXPECT_EQ(textOf(editor), "dog Cat");
 }
 
+TEST_F(SearchRunTest, ReplaceTouchesExactlyTheMatchedBytes) {
+  struct Case {
+    const char* name;
+    std::string text, find, replace;
+    std::uint16_t flags;
+    std::string expected;
+  };
+  const std::uint16_t one = kSearchDoReplace;
+  const std::uint16_t all = kSearchDoReplace | kSearchReplaceAll;
+  const Case cases[] = {
+      {"match starts inside a UTF-8 character", "\xC3\xA9" "b", "\xA9" "b", "X", one, "\xC3" "X"},
+      {"match starts between CR and LF", "one\r\ntwo", "\ntwo", "X", one, "one\rX"},
+      {"match ends between CR and LF", "one\r\ntwo", "e\r", "E", one, "onE\ntwo"},
+      {"match ends inside a UTF-8 character", "a\xC3\xA9z", "a\xC3", "", one, "\xA9z"},
+      {"whole characters as before", "caf\xC3\xA9 caf\xC3\xA9", "\xC3\xA9", "e", all, "cafe cafe"},
+  };
+  for (const Case& c : cases) {
+    load(c.text);
+    state = {c.find, c.replace, 0};
+    run(c.flags);
+    EXPECT_EQ(textOf(editor), c.expected) << c.name;
+    const std::size_t cursor = editor.cursor();
+    EXPECT_EQ(editor.document().characterStart(cursor), cursor) << c.name << ": cursor inside a character";
+  }
+}
+
+TEST_F(SearchRunTest, ReplaceAllEndsWhereMatchesCutThroughCharacters) {
+  struct Case {
+    const char* name;
+    std::string text, find, replace, expected;
+  };
+  const Case cases[] = {
+      {"CR of every CR LF removed", "a\r\nb\r\nc\r\n", "\r", "", "a\nb\nc\n"},
+      {"LF of every CR LF replaced", "a\r\nb\r\n", "\n", "|", "a\r|b\r|"},
+      {"continuation bytes removed", "\xC3\xA9\xC3\xA9", "\xA9", "", "\xC3\xC3"},
+      {"lead bytes replaced by a lead byte", "\xC3\xA9\xC3\xA9", "\xC3", "\xC3", "\xC3\xA9\xC3\xA9"},
+      {"replacement rebuilds the pattern", "aab", "ab", "b", "ab"},
+  };
+  for (const Case& c : cases) {
+    load(c.text);
+    state = {c.find, c.replace, 0};
+    EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll), SearchOutcome::kFinished) << c.name;
+    EXPECT_EQ(textOf(editor), c.expected) << c.name;
+  }
+}
+
+TEST_F(SearchRunTest, FindAgainMovesPastAMatchThatEndsInsideACharacter) {
+  load("a\r\nb\r\n");
+  state.findText = "\r";
+  ASSERT_EQ(run(0), SearchOutcome::kFound);
+  EXPECT_EQ(editor.selection(), (TextRange{1, 3})) << "the whole line end is shown selected";
+  ASSERT_EQ(run(0), SearchOutcome::kFound);
+  EXPECT_EQ(editor.selection(), (TextRange{4, 6})) << "search again finds the next one";
+  EXPECT_EQ(run(0), SearchOutcome::kNotFound);
+}
+
+TEST_F(SearchRunTest, ReplaceAllOfALargeTextFinishes) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += "line\r\n";
+  load(text);
+  state = {"\r", "", 0};
+  EXPECT_EQ(run(kSearchDoReplace | kSearchReplaceAll), SearchOutcome::kFinished);
+  EXPECT_EQ(editor.document().size(), 20000u * 5);
+  EXPECT_EQ(editor.document().lineCount(), 20001u);
+}
+
 }  // namespace
 }  // namespace ferret

@@ -195,5 +195,32 @@ TEST_F(EditorTest, UndoWalksBackThroughEarlierTextsAndRedoForward) {
   EXPECT_EQ(textOf(editor), end);
 }
 
+TEST_F(EditorTest, EditsThatJoinBytesIntoACharacterLeaveTheCursorOnABoundary) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t at;
+    std::string pasted;
+    std::size_t cursor;  // where the cursor ends up
+  };
+  const Case cases[] = {
+      {"lead byte pasted before a continuation byte", "\xA9", 0, "\xC3", 2},
+      {"lead byte pasted in front of two continuations", "x\x82\xAC", 1, "\xE2", 4},
+      {"CR pasted before an LF", "a\nb", 1, "\r", 3},
+      {"plain paste", "ab", 1, "xy", 3},
+  };
+  for (const Case& c : cases) {
+    load(c.text);
+    editor.setCursor(c.at, false);
+    ASSERT_TRUE(editor.replaceBytes({c.at, c.at}, c.pasted, EditKind::kPaste)) << c.name;
+    EXPECT_EQ(editor.cursor(), c.cursor) << c.name;
+    EXPECT_EQ(editor.document().characterStart(editor.cursor()), editor.cursor()) << c.name;
+  }
+  load("\xA9");
+  ASSERT_TRUE(editor.paste("\xC3"));
+  EXPECT_EQ(textOf(editor), "\xC3\xA9");
+  EXPECT_EQ(editor.cursor(), 2u) << "paste goes through the same rule";
+}
+
 }  // namespace
 }  // namespace ferret
