@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ferret {
@@ -16,6 +17,25 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
+constexpr std::size_t kCopyBlockSize = 64 * 1024;
+
+// Closes a descriptor at the end of a scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when closing reported an error (a late write failure).
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
 
 // The file that really gets replaced: the target of a symbolic link, else path.
 std::string resolveTarget(const char* path) {
@@ -34,35 +54,22 @@ mode_t currentUmask() {
   return mask;
 }
 
-// What the new file takes over from the old one.
-struct OldFile {
-  mode_t mode = 0;
-  bool existed = false;
-  uid_t owner = 0;
-  gid_t group = 0;
-};
-
-// Permission bits (and owner) for the new file; false when the old one may not be written.
-bool permissionsFor(const std::string& target, OldFile& old) {
-  struct stat info {};
-  if (::stat(target.c_str(), &info) != 0) {
-    old.mode = kNewFileMode & ~currentUmask();
-    return true;
-  }
-  if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)
-    return false;
-  old.mode = info.st_mode & kPermissionBits;
-  old.existed = true;
-  old.owner = info.st_uid;
-  old.group = info.st_gid;
-  return true;
+std::string directoryOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
 }
 
-std::string temporaryTemplate(const std::string& target) {
+std::string nameOf(const std::string& target) {
   const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  return directory + "." + name + ".XXXXXX";
+  return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+// A hidden file made from pattern ("...XXXXXX"); the descriptor and its name.
+std::pair<int, std::string> makeHiddenFile(std::string pattern) {
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+  return {fd, fd < 0 ? std::string() : std::string(buffer.data())};
 }
 
 bool writeAll(int fd, std::string_view contents) {
@@ -77,6 +84,115 @@ bool writeAll(int fd, std::string_view contents) {
   return true;
 }
 
+bool writePieces(int fd, std::span<const std::string_view> pieces) {
+  for (const std::string_view piece : pieces)
+    if (!writeAll(fd, piece))
+      return false;
+  return true;
+}
+
+// Copies every byte of in (from its start) to out.
+bool copyBytes(int in, int out) {
+  std::vector<char> block(kCopyBlockSize);
+  if (::lseek(in, 0, SEEK_SET) != 0)
+    return false;
+  for (;;) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      return false;
+    if (got == 0)
+      return true;
+    if (!writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(got))))
+      return false;
+  }
+}
+
+// How a replacement by rename went; kWouldChangeTheFile leaves everything as
+// it was, and the caller writes in place instead.
+enum class RenameResult { kWritten, kNotWritten, kCannotCreate, kWouldChangeTheFile };
+
+// A new file (old null), or one that a new file can stand in for: the new
+// contents go beside it and are renamed over it.
+RenameResult replaceByRename(const std::string& target, const struct stat* old,
+                             std::span<const std::string_view> pieces) {
+  if (old != nullptr && old->st_nlink != 1)
+    return RenameResult::kWouldChangeTheFile;
+  auto [fd, name] = makeHiddenFile(directoryOf(target) + "." + nameOf(target) + ".XXXXXX");
+  if (fd < 0)
+    return old != nullptr ? RenameResult::kWouldChangeTheFile : RenameResult::kCannotCreate;
+  Descriptor file(fd);
+  // The old owner and group where we may give them (a user may keep a group
+  // of theirs; root may keep both); the mode comes after, as a change of
+  // owner clears the set-id bits.
+  const mode_t mode = old != nullptr ? old->st_mode & kPermissionBits : kNewFileMode & ~currentUmask();
+  if (old != nullptr)
+    (void)::fchown(fd, old->st_uid, old->st_gid);
+  struct stat made {};
+  bool ok = ::fchmod(fd, mode) == 0 && ::fstat(fd, &made) == 0;
+  if (ok && old != nullptr &&
+      (made.st_uid != old->st_uid || made.st_gid != old->st_gid || (made.st_mode & kPermissionBits) != mode)) {
+    ::unlink(name.c_str());
+    return RenameResult::kWouldChangeTheFile;
+  }
+  ok = ok && writePieces(fd, pieces) && ::fsync(fd) == 0;
+  ok = file.close() && ok;
+  ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
+  if (!ok)
+    ::unlink(name.c_str());
+  return ok ? RenameResult::kWritten : RenameResult::kNotWritten;
+}
+
+// A flushed copy of the bytes of fd, in the file's directory or else in
+// TMPDIR or /tmp; its name, or empty when no copy could be made.
+std::string safeCopy(int fd, const std::string& target) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string places[] = {directoryOf(target), std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/"};
+  for (const std::string& place : places) {
+    auto [copyFd, name] = makeHiddenFile(place + "." + nameOf(target) + ".old.XXXXXX");
+    if (copyFd < 0)
+      continue;
+    Descriptor copy(copyFd);
+    bool ok = ::fchmod(copyFd, 0600) == 0 && copyBytes(fd, copyFd) && ::fsync(copyFd) == 0;
+    ok = copy.close() && ok;
+    if (ok)
+      return name;
+    ::unlink(name.c_str());
+  }
+  return {};
+}
+
+// Puts the bytes of the copy back into fd; true when they are all there.
+bool restoreFrom(const std::string& copyName, int fd) {
+  const Descriptor copy(::open(copyName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (copy.get() < 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !copyBytes(copy.get(), fd))
+    return false;
+  const off_t size = ::lseek(copy.get(), 0, SEEK_END);
+  return size >= 0 && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+}
+
+// Writes the new contents into the file itself, after a safe copy of the old.
+AtomicWriteStatus replaceInPlace(const std::string& target, std::span<const std::string_view> pieces) {
+  Descriptor file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return AtomicWriteStatus::kNotCreated;
+  const std::string copyName = safeCopy(file.get(), target);
+  if (copyName.empty())
+    return AtomicWriteStatus::kNotCreated;  // no overwriting without a way back
+  off_t size = 0;
+  for (const std::string_view piece : pieces)
+    size += static_cast<off_t>(piece.size());
+  bool ok = ::lseek(file.get(), 0, SEEK_SET) == 0 && writePieces(file.get(), pieces);
+  ok = ok && ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0;
+  if (!ok && !restoreFrom(copyName, file.get()))
+    return AtomicWriteStatus::kNotWritten;  // the copy keeps the old bytes
+  ok = file.close() && ok;
+  ::unlink(copyName.c_str());
+  return ok ? AtomicWriteStatus::kWritten : AtomicWriteStatus::kNotWritten;
+}
+
 }  // namespace
 
 int writeFileAtomically(const char* path, std::string_view contents) {
@@ -88,30 +204,17 @@ AtomicWriteStatus writePiecesAtomically(const char* path, std::span<const std::s
   if (path == nullptr || *path == '\0')
     return AtomicWriteStatus::kNotCreated;
   const std::string target = resolveTarget(path);
-  OldFile old;
-  if (!permissionsFor(target, old))
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
     return AtomicWriteStatus::kNotCreated;
-  std::string name = temporaryTemplate(target);
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemp(buffer.data());
-  if (fd < 0)
-    return AtomicWriteStatus::kNotCreated;
-  name = buffer.data();
-  // The old owner and group where we may give them (a user may keep the group
-  // of a file of theirs; root may keep both); the mode comes after, as a
-  // change of owner clears the set-id bits.
-  if (old.existed)
-    (void)::fchown(fd, old.owner, old.group);
-  bool ok = ::fchmod(fd, old.mode) == 0;
-  for (std::size_t i = 0; ok && i < pieces.size(); ++i)
-    ok = writeAll(fd, pieces[i]);
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
-  if (!ok)
-    ::unlink(name.c_str());
-  return ok ? AtomicWriteStatus::kWritten : AtomicWriteStatus::kNotWritten;
+  switch (replaceByRename(target, existed ? &old : nullptr, pieces)) {
+    case RenameResult::kWritten: return AtomicWriteStatus::kWritten;
+    case RenameResult::kNotWritten: return AtomicWriteStatus::kNotWritten;
+    case RenameResult::kCannotCreate: return AtomicWriteStatus::kNotCreated;
+    case RenameResult::kWouldChangeTheFile: break;
+  }
+  return replaceInPlace(target, pieces);
 }
 
 }  // namespace ferret

@@ -1,16 +1,26 @@
 #pragma once
-// Replacing a file's contents without ever leaving it half written.
+// Replacing a file's contents without ever leaving it half written, and
+// without changing what the file is.
 //
-// The new contents go to a hidden temporary file in the same directory
-// (".<name>.XXXXXX"), which is flushed to disk and then renamed over the old
-// file in one step. When anything fails on the way the temporary file is
-// removed and the old file, if there was one, is left exactly as it was.
+// Where it can, the writer puts the new contents into a hidden temporary
+// file in the same directory (".<name>.XXXXXX"), flushes it to disk and
+// renames it over the old file in one step. A rename makes a new file,
+// though, so it is used only when the new file is the old one in all that
+// matters: the old file has no second hard link, the directory may be
+// written, and the new file can be given the old one's owner, group and
+// permission bits. Otherwise (a writable file in a directory the user may
+// not write, a file with other names, a file of another user that the user
+// may write) the file is written in place: first a copy of its old bytes is
+// made and flushed (in the file's directory, else in TMPDIR or /tmp), then
+// the file is overwritten and cut to its new length, and the copy is deleted
+// once the new contents are on disk. When writing in place fails the old
+// bytes are put back from the copy; should even that fail, the copy stays.
 //
-// The new file gets the old file's permission bits (and its owner and group
-// as far as the user may give them), or 0666 less the umask when there was
-// none. A file that exists but may not be written is refused,
-// as opening it for writing would be. A symbolic link is followed: the file
-// it points to is replaced, the link stays.
+// When anything fails on the way the temporary file is removed and the old
+// file, if there was one, is left as it was. A new file gets 0666 less the
+// umask. A file that exists but may not be written is refused, as opening
+// it for writing would be. A symbolic link is followed: the file it points
+// to is replaced, the link stays.
 
 #include <span>
 #include <string_view>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/directory_names.h"
+#include "base/file_names.h"
 
 namespace ferret {
 namespace {
@@ -150,6 +151,12 @@ FileDialogInput interpretFileDialogInput(const std::string& directory, std::stri
   result.kind = FileDialogInput::Kind::kFile;
   result.path = path;
   return result;
+}
+
+std::optional<std::string> replaceQuestion(const std::string& path) {
+  if (!somethingExistsAt(path))
+    return std::nullopt;
+  return path + " already exists. Replace it?";
 }
 
 }  // namespace ferret

@@ -16,6 +16,7 @@
 //   - enters a directory when it names one;
 //   - otherwise is the chosen file, whether it exists or not.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,10 @@ struct FileDialogInput {
 
 /// Interprets input typed while directory is shown; blank input asks for nothing.
 FileDialogInput interpretFileDialogInput(const std::string& directory, std::string_view input);
+
+/// The question a save asks before it replaces what is at path ("<path>
+/// already exists. Replace it?"); none when nothing is there.
+std::optional<std::string> replaceQuestion(const std::string& path);
 
 /// The directory part of an absolute path ("/a/b" -> "/a", "/a" -> "/").
 std::string parentDirectory(const std::string& path);

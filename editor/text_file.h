@@ -6,10 +6,12 @@
 // without blocking, so a FIFO put in place meanwhile cannot hang the editor.
 // A file that does not exist loads as an empty text under that name.
 //
-// Saving writes a temporary file in the file's directory, flushes it to disk
-// and renames it over the old file, keeping the old file's permissions; a
-// symbolic link stays a link and the file it points to is replaced. When a
-// save fails the old file and the text are left exactly as they were.
+// Saving goes through writePiecesAtomically (base/atomic_file_write.h): a
+// temporary file renamed over the old one where that keeps the file what it
+// was (owner, group, permissions, its other hard links), else the file
+// written in place after a safe copy of its old bytes; a symbolic link stays
+// a link and the file it points to is replaced. When a save fails the old
+// file and the text are left as they were.
 //
 // The window turns a failure into its message with editorDialogCode().
 

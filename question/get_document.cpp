@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/file_names.h"
 #include "base/settings.h"
 #include "question/move_file.h"
 #include "question/response_entries.h"
@@ -46,6 +47,10 @@ void saveSpoolFile(QuestionView& view) {
   const std::optional<std::string> target = view.askSaveFileName();
   if (!target)
     return;
+  if (const std::optional<std::string> refusal = spoolFileRefusal(*target)) {
+    view.showError(*refusal);
+    return;
+  }
   const std::string reason = moveFileReplacing(spoolPath, *target);
   if (!reason.empty())
     view.showError("Cannot save the document as\n" + *target + ":\n" + reason + "\nIt stays in " + spoolPath);
@@ -58,6 +63,12 @@ int fetch(Session& session, const ResultEntry& entry, QuestionView& view) {
 }
 
 }  // namespace
+
+std::optional<std::string> spoolFileRefusal(const std::string& path) {
+  if (!isSameFile(path, spoolPath))
+    return std::nullopt;
+  return path + " is the spool file that holds the document.\nChoose another name.";
+}
 
 DocumentDisposition documentDisposition(std::int16_t isText, std::int32_t size) {
   if (isText == 0)

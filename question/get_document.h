@@ -10,9 +10,12 @@
 //   text, larger                           view.showInformation("Too large to
 //                                          display"), then the save flow
 //   not text                               the save flow
-// Save flow: view.askSaveFileName(); on a name, the spool file is moved there,
-// replacing a file of that name without asking. A move across file systems
-// copies the file and then deletes the spool file. Any failure is shown with
+// Save flow: view.askSaveFileName() (whose dialog asks before it replaces an
+// existing file); on a name, the spool file is moved there. A name for the
+// spool file itself (another spelling, a hard link) is refused with
+// spoolFileRefusal's message: the move would do nothing and the document
+// would go with the spool file at exit. A move across file systems copies
+// the file and then deletes the spool file. Any failure is shown with
 // view.showError and its reason, and the document stays in the spool file.
 //
 // Lines of server diagnostics ("server.down") and an empty list fetch nothing
@@ -21,6 +24,7 @@
 // connection, and is emptied at the end otherwise.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "question/question_data.h"
@@ -43,6 +47,10 @@ enum class DocumentDisposition {
 
 /// The disposition of a document by its text flag and the size the server reported.
 DocumentDisposition documentDisposition(std::int16_t isText, std::int32_t size);
+
+/// The message refusing path as the place to save a document to when path
+/// is the spool file itself (same device and inode); none otherwise.
+std::optional<std::string> spoolFileRefusal(const std::string& path);
 
 /// Fetches the focused result and shows or saves it (see the top).
 void getDocument(Session& session, QuestionData& data, QuestionView& view, FocusedItem focusedResult);

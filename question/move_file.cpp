@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_names.h"
+
 namespace ferret {
 namespace {
 
@@ -114,6 +116,9 @@ std::string copyFileReplacing(const std::string& from, const std::string& target
 }
 
 std::string moveFileReplacing(const std::string& from, const std::string& target) {
+  // A rename onto another name of the same file succeeds and does nothing.
+  if (isSameFile(from, target))
+    return "it is the file itself";
   if (::rename(from.c_str(), target.c_str()) == 0)
     return {};
   if (errno != EXDEV)

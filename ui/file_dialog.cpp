@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <final/final.h>
@@ -46,7 +47,7 @@ std::string workingDirectory() {
 class TFileDialog final : public TRecordDialog<std::string> {
  public:
   TFileDialog(finalcut::FWidget* parent, std::string_view wildcard, std::string_view title, std::string_view label,
-              FileDialogButton button, int historyId);
+              FileDialogButton button, int historyId, FileChoiceCheck check);
 
   void setData(const std::string& name) override;
   void getData(std::string& name) const override { name = chosen_; }
@@ -62,6 +63,7 @@ class TFileDialog final : public TRecordDialog<std::string> {
 
   std::string wildcard_;
   int historyId_;
+  FileChoiceCheck check_;
   std::string directory_;
   std::vector<FileDialogEntry> entries_;
   std::string fromList_;  // the listed name last put into the field, as the file system has it
@@ -75,8 +77,8 @@ class TFileDialog final : public TRecordDialog<std::string> {
 };
 
 TFileDialog::TFileDialog(finalcut::FWidget* parent, std::string_view wildcard, std::string_view title,
-                         std::string_view label, FileDialogButton button, int historyId)
-    : TRecordDialog(parent), wildcard_(wildcard), historyId_(historyId) {
+                         std::string_view label, FileDialogButton button, int historyId, FileChoiceCheck check)
+    : TRecordDialog(parent), wildcard_(wildcard), historyId_(historyId), check_(std::move(check)) {
   setText(screenText(title));
   name_.setLabelText(FString(toDisplayText(hotkeyMarkup(label))));
   name_.setLabelOrientation(finalcut::FLineEdit::LabelOrientation::Above);
@@ -151,6 +153,11 @@ void TFileDialog::take(const std::string& typed) {
       name_.propose(wildcard_);
       return;
     case FileDialogInput::Kind::kFile:
+      if (check_ && !check_(input.path)) {
+        name_.setFocus();  // back to the name as it was typed
+        redraw();
+        return;
+      }
       chosen_ = input.path;
       recordHistory(historyId_, chosen_);
       endModal(cmOK);
@@ -192,11 +199,11 @@ void TFileDialog::cb_rowChanged() {
 }  // namespace
 
 Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
-                      FileDialogButton button, int historyId, std::string& name) {
+                      FileDialogButton button, int historyId, std::string& name, const FileChoiceCheck& check) {
   if (dialogParent() == nullptr)
     return cmCancel;
   return runModalDialog<std::string>(
-      std::make_unique<TFileDialog>(dialogParent(), wildcard, title, label, button, historyId), &name);
+      std::make_unique<TFileDialog>(dialogParent(), wildcard, title, label, button, historyId, check), &name);
 }
 
 }  // namespace ferret

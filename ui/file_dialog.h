@@ -20,7 +20,12 @@
 // and leaves name as it was; a choice gives cmOK, puts the absolute path
 // into name (kept as the file system spells it, never upper-cased) and
 // records it in the history list.
+//
+// A dialog that names a file to be written passes a check (confirmReplacing
+// of ui/confirm_box.h, say): it sees each chosen path first, and when it
+// says no the dialog stays open with the typed name kept.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +41,13 @@ inline constexpr int kSaveAsHistory = 101;
 /// The text of the button that takes the name.
 enum class FileDialogButton { kOpen, kOk };
 
+/// Decides whether the dialog may end with the chosen absolute path.
+using FileChoiceCheck = std::function<bool(const std::string& path)>;
+
 /// Runs the file dialog modally (see the top of this header). wildcard, title
 /// and label are the program's texts (label with its hotkey between tildes).
 Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
-                      FileDialogButton button, int historyId, std::string& name);
+                      FileDialogButton button, int historyId, std::string& name,
+                      const FileChoiceCheck& check = {});
 
 }  // namespace ferret

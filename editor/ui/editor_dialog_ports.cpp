@@ -4,9 +4,12 @@
 
 #include <final/final.h>
 
+#include "base/file_names.h"
+
 #include "desktop/display_text.h"
 #include "editor/editor_dialog.h"
 #include "editor/ui/find_dialogs.h"
+#include "ui/confirm_box.h"
 #include "ui/file_dialog.h"
 #include "ui/modal_dialog.h"
 
@@ -56,7 +59,12 @@ Command confirmBox(std::string_view text, const ScreenBox* box) {
 }
 
 Command saveAsDialog(std::string& name) {
-  return runFileDialog("*.*", "Save file as", "~N~ame", FileDialogButton::kOk, kSaveAsHistory, name);
+  // Saving under the window's own file again is no replacement to ask about.
+  const std::string current = name;
+  const auto check = [current](const std::string& path) {
+    return (current != "*.*" && isSameFile(path, current)) || confirmReplacing(path);
+  };
+  return runFileDialog("*.*", "Save file as", "~N~ame", FileDialogButton::kOk, kSaveAsHistory, name, check);
 }
 
 DesktopArea desktopArea() {

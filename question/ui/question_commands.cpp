@@ -4,6 +4,7 @@
 #include "question/question_file_flows.h"
 #include "question/ui/question_window.h"
 #include "ui/closable_window.h"
+#include "ui/confirm_box.h"
 #include "ui/file_dialog.h"
 
 namespace ferret {
@@ -41,8 +42,9 @@ void openQuestion(Session& session) {
 void saveQuestion(QuestionData& question, const std::string& title) {
   (void)title;  // the window keeps its title, whatever the file is called
   std::string name = kQuestionWildcard;
+  const auto check = [](const std::string& chosen) { return confirmReplacing(questionSavePath(chosen)); };
   if (runFileDialog(kQuestionWildcard, "Save Question", kNameLabel, FileDialogButton::kOk, kFileDialogHistory,
-                    name) == cmCancel)
+                    name, check) == cmCancel)
     return;
   // The dialog's history holds the name as typed; the file's own name goes in front of it.
   const std::string path = questionSavePath(name);

@@ -11,6 +11,7 @@
 #include "question/run_question.h"
 #include "question/ui/question_commands.h"
 #include "question/ui/status_dialog.h"
+#include "ui/confirm_box.h"
 #include "ui/file_dialog.h"
 #include "ui/modal_dialog.h"
 #include "ui/signal_names.h"
@@ -235,8 +236,15 @@ void TQuestionWindow::showInformation(const std::string& text) {
 
 std::optional<std::string> TQuestionWindow::askSaveFileName() {
   std::string name = kSaveFileWildcard;
+  const auto check = [](const std::string& path) {
+    if (const std::optional<std::string> refusal = spoolFileRefusal(path)) {
+      showErrorBox(refusal->c_str());
+      return false;
+    }
+    return confirmReplacing(path);
+  };
   if (runFileDialog(kSaveFileWildcard, kSaveFileTitle, kSaveFileLabel, FileDialogButton::kOk, kFileDialogHistory,
-                    name) == cmCancel)
+                    name, check) == cmCancel)
     return std::nullopt;
   return name;
 }

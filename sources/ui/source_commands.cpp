@@ -10,6 +10,7 @@
 #include "editor/ui/edit_window.h"
 #include "sources/new_source_file.h"
 #include "sources/ui/source_dialog.h"
+#include "ui/confirm_box.h"
 #include "ui/file_dialog.h"
 #include "ui/modal_dialog.h"
 
@@ -25,8 +26,9 @@ constexpr const char* kNameLabel = "~N~ame";
 
 // The file picked in a file dialog for source files proposing name, or none
 // when cancelled.
-std::optional<std::string> chooseSourceFile(const char* title, FileDialogButton button, std::string name) {
-  if (runFileDialog(kSourceWildcard, title, kNameLabel, button, kFileDialogHistory, name) == cmCancel)
+std::optional<std::string> chooseSourceFile(const char* title, FileDialogButton button, std::string name,
+                                            const FileChoiceCheck& check = {}) {
+  if (runFileDialog(kSourceWildcard, title, kNameLabel, button, kFileDialogHistory, name, check) == cmCancel)
     return std::nullopt;
   return name;
 }
@@ -47,7 +49,8 @@ void createSource() {
     return;
   // Proposed in the file dialog, the directory must exist to be listed.
   (void)makeLocalSourceDirectory(localSourceDir);
-  const auto chosen = chooseSourceFile(kSaveSourceTitle, FileDialogButton::kOk, localSourceDir);
+  const auto check = [](const std::string& path) { return confirmReplacing(newSourceFilePath(path)); };
+  const auto chosen = chooseSourceFile(kSaveSourceTitle, FileDialogButton::kOk, localSourceDir, check);
   if (!chosen)
     return;
   const std::string path = newSourceFilePath(*chosen);

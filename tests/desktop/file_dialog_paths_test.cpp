@@ -1,6 +1,7 @@
 #include "desktop/file_dialog_paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -108,6 +109,16 @@ TEST_F(FileDialogDirectory, TypedNamesSetAWildcardEnterADirectoryOrChooseAFile) 
     EXPECT_EQ(input.wildcard, c.wildcard) << c.input;
     EXPECT_EQ(input.path, c.path) << c.input;
   }
+}
+
+TEST(ReplaceQuestion, AskedOnlyWhereSomethingWouldBeReplaced) {
+  testing::TempDirectory directory;
+  const std::string decoy = directory.file("decoy.txt");
+  testing::writeFile(decoy, "precious");
+  EXPECT_EQ(replaceQuestion(decoy), decoy + " already exists. Replace it?");
+  EXPECT_FALSE(replaceQuestion(directory.file("new.txt")).has_value());
+  ASSERT_EQ(::symlink(directory.file("gone").c_str(), directory.file("link").c_str()), 0);
+  EXPECT_TRUE(replaceQuestion(directory.file("link")).has_value()) << "a dangling link is replaced too";
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ void FakeQuestionView::showDocumentCount(const std::string& text) {
 
 std::optional<std::string> FakeQuestionView::askSaveFileName() {
   events.push_back("ask save");
+  if (onAskSave)
+    onAskSave();
   return saveAnswer;
 }
 

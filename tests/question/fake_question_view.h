@@ -32,6 +32,8 @@ class FakeQuestionView : public QuestionView {
   std::optional<std::string> saveAnswer;
   /// The content of the file a viewer window was opened on, read at that moment.
   std::vector<std::string> openedTexts;
+  /// Called when the "Save File" dialog is asked for, before it answers.
+  std::function<void()> onAskSave;
   /// Called with each message as it is drawn.
   std::function<void(const std::string&)> onMessage;
   ProgressDisplay* progress = nullptr;

@@ -126,7 +126,7 @@ TEST_F(GetDocumentTest, TheDisplayLimitIsTestedOnTheReportedSize) {
     EXPECT_EQ(between, c.events);
     const std::string headline = c.isText ? std::string("Headline: ") + kLine + "\n" : "";
     if (c.events.back() == "ask save") {
-      EXPECT_EQ(testing::readFile(saved), headline + first + rest);  // replaced without asking
+      EXPECT_EQ(testing::readFile(saved), headline + first + rest);  // the dialog asked before
       EXPECT_FALSE(spoolExists());
     } else {
       EXPECT_EQ(testing::readFile(saved), "an older file of that name");
@@ -160,6 +160,36 @@ TEST_F(GetDocumentTest, ACancelledOrFailedSaveLeavesTheDocumentInTheSpoolFile) {
     EXPECT_EQ(view.events.back(), "message: ");
     closeConnection(session);
   }
+}
+
+TEST_F(GetDocumentTest, ASaveOntoTheSpoolFileItselfIsRefused) {
+  const std::filesystem::path spool(spoolPath);
+  const std::string link = target("link-to-spool");
+  const std::string names[] = {
+      spoolPath,
+      (spool.parent_path().empty() ? std::filesystem::path(".") : spool.parent_path()).string() + "/./" +
+          spool.filename().string(),
+      link,
+  };
+  view.onAskSave = [&] {
+    std::filesystem::remove(link);
+    std::filesystem::create_hard_link(spoolPath, link);
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    view.events.clear();
+    data->clearResults();
+    listed("GIF", 0, {"GIF89a\x01\x02"});
+    view.saveAnswer = name;
+    getDocument(*data, view, 0);
+    EXPECT_EQ(view.only("error: "), std::vector<std::string>{*spoolFileRefusal(name)});
+    EXPECT_NE(view.only("error: ").front().find("spool file"), std::string::npos);
+    EXPECT_EQ(testing::readFile(spoolPath), "GIF89a\x01\x02");
+    closeConnection();
+  }
+  EXPECT_FALSE(spoolFileRefusal(target("elsewhere")).has_value());
+  EXPECT_EQ(moveFileReplacing(spoolPath, link), "it is the file itself") << "the move refuses it too";
+  EXPECT_TRUE(spoolExists());
 }
 
 TEST_F(GetDocumentTest, DiagnosticLinesAndAnEmptyListFetchNothing) {
