@@ -396,6 +396,39 @@ class Searching(QuestionTest):
         self.assertEqual(saved[match.end():], BIG_TEXT.encode())
         self.assertNotIn("Untitled", session.text())
 
+    def test_save_asks_before_replacing_a_file(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Animals", server.port, "animals")])
+        session.write("decoy.txt", "precious\n")
+        self.add_sources(session, "Animals")
+        self.ask(session, "glacier")
+        self.focus_result(session, "Glacier Survey")
+        session.keys("M-g")
+        session.wait_for("Too large to display")
+        session.keys("Enter")
+        session.wait_for("Save File")
+        session.type("decoy.txt")
+        session.wait_for("decoy.txt")
+        question = "decoy.txt already exists. Replace it?"
+        session.keys("Enter")
+        session.wait_for(question)
+        # No is the default: Enter keeps the file and goes back to the dialog, the name kept.
+        session.keys("Enter")
+        lines = session.wait_gone(question)
+        self.assertIn("Save File", "\n".join(lines))
+        self.assertTrue(any("decoy.txt" in line for line in lines), "\n".join(lines))
+        with open(session.path("decoy.txt")) as decoy:
+            self.assertEqual(decoy.read(), "precious\n")
+        # Asked again, Yes replaces it.
+        session.keys("Enter")
+        session.wait_for(question)
+        session.keys("M-y")
+        session.wait_gone("Save File")
+        path = session.path("decoy.txt")
+        session.wait_until(lambda lines: not os.path.exists(session.path(SPOOL_FILE)), "the spool file moved")
+        with open(path, "rb") as saved:
+            self.assertRegex(saved.read(80), rb"^Headline: +\d+ Glacier Survey\n")
+
     def test_binary_document_goes_straight_to_save(self):
         server = self.server({"animals": ANIMALS})
         session = self.started([("Animals", server.port, "animals")])
