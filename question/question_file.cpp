@@ -15,6 +15,7 @@
 #include "base/decimal_reader.h"
 #include "base/error_box.h"
 #include "base/text_file_reader.h"
+#include "session/text_filters.h"
 #include "sources/type_table.h"
 
 namespace ferret {
@@ -52,7 +53,9 @@ std::string idLine(const DocumentId* id, std::int32_t size) {
 }
 
 std::string entryText(const ResultEntry& entry) {
-  return oneLine(entry.server + " " + entry.port + " " + entry.database + " " + entry.type) + kLineEnd +
+  // A server may name no type; the fields line needs four words to read back.
+  const std::string& type = entry.type.empty() ? std::string(kTextDocumentType) : entry.type;
+  return oneLine(entry.server + " " + entry.port + " " + entry.database + " " + type) + kLineEnd +
          oneLine(entry.headline) + kLineEnd + idLine(entry.documentId, entry.size);
 }
 
@@ -100,6 +103,18 @@ class QuestionScanner {
       return std::nullopt;
     const std::size_t end = std::min(text_.find('\n', position_), text_.size());
     std::string result = textOf(text_.substr(position_, std::min(end - position_, limit)));
+    hadLineEnd = end < text_.size();
+    position_ = hadLineEnd ? end + 1 : end;
+    return result;
+  }
+
+  // The rest of the current line as the file has it (NUL bytes included);
+  // sets hadLineEnd as line() does.
+  std::optional<std::string_view> rawLine(bool& hadLineEnd) {
+    if (atEnd())
+      return std::nullopt;
+    const std::size_t end = std::min(text_.find('\n', position_), text_.size());
+    const std::string_view result = text_.substr(position_, end - position_);
     hadLineEnd = end < text_.size();
     position_ = hadLineEnd ? end + 1 : end;
     return result;
@@ -179,73 +194,97 @@ std::optional<std::vector<std::uint8_t>> readIdBytes(QuestionScanner& scanner) {
   return bytes;
 }
 
-std::unique_ptr<ResultEntry> readEntry(QuestionScanner& scanner) {
-  std::string fields[4];
-  for (std::string& field : fields) {
-    std::optional<std::string> word = scanner.word(kQuestionWordLimit);
-    if (!word)
-      return nullptr;
-    field = std::move(*word);
+// The words of a line (white space between them), each cut to limit.
+std::vector<std::string> wordsOf(std::string_view line, std::size_t limit) {
+  QuestionScanner scanner(line);
+  std::vector<std::string> words;
+  while (std::optional<std::string> word = scanner.word(limit))
+    words.push_back(std::move(*word));
+  return words;
+}
+
+// The three lines of one entry as the file has them; fewer at the end of the file.
+struct EntryLines {
+  std::vector<std::string_view> lines;
+};
+
+EntryLines takeEntryLines(QuestionScanner& scanner) {
+  constexpr std::size_t kEntryLineCount = 3;
+  EntryLines taken;
+  bool hadLineEnd = true;
+  while (hadLineEnd && taken.lines.size() < kEntryLineCount) {
+    const std::optional<std::string_view> line = scanner.rawLine(hadLineEnd);
+    if (!line)
+      break;
+    taken.lines.push_back(*line);
   }
-  scanner.skipWhiteSpace();  // also drops the blanks in front of a low score
-  bool hadLineEnd = false;
-  const std::optional<std::string> headline = scanner.line(kQuestionHeadlineLimit, hadLineEnd);
-  if (!headline || !hadLineEnd)
+  return taken;
+}
+
+// The entry the three lines make, or none when they do not make one.
+std::unique_ptr<ResultEntry> parseEntry(const EntryLines& taken) {
+  if (taken.lines.size() != 3)
     return nullptr;
-  std::optional<std::vector<std::uint8_t>> bytes = readIdBytes(scanner);
-  if (!bytes)
+  const std::vector<std::string> fields = wordsOf(taken.lines[0], kQuestionWordLimit);
+  if (fields.size() != 4)
     return nullptr;
-  const std::optional<long> size = scanner.decimal();
-  if (!size || scanner.atEnd())
-    return nullptr;  // a size cut short by the end of the file cannot be trusted
-  scanner.skipWhiteSpace();
+  QuestionScanner headlineLine(taken.lines[1]);
+  headlineLine.skipWhiteSpace();  // the blanks in front of a low score
+  const std::string headline = textOf(headlineLine.rest().substr(0, kQuestionHeadlineLimit));
+  QuestionScanner idLine(taken.lines[2]);
+  std::optional<std::vector<std::uint8_t>> bytes = readIdBytes(idLine);
+  const std::optional<long> size = bytes ? idLine.decimal() : std::nullopt;
+  idLine.skipWhiteSpace();
+  if (!size || !idLine.atEnd())
+    return nullptr;
   DocumentId id{static_cast<std::uint32_t>(bytes->size()), bytes->empty() ? nullptr : bytes->data()};
   const std::int16_t isText = typeTextFlag(findTypeIndex(fields[3].c_str()));
-  return std::make_unique<ResultEntry>(fields[0].c_str(), fields[1].c_str(), fields[2].c_str(),
-                                       headline->c_str(), fields[3].c_str(), &id,
-                                       static_cast<std::int32_t>(*size), isText);
+  return std::make_unique<ResultEntry>(fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), headline.c_str(),
+                                       fields[3].c_str(), &id, static_cast<std::int32_t>(*size), isText);
 }
 
-std::size_t wordCount(std::string_view line) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < line.size(); ++i)
-    if (!isWhiteSpace(line[i]) && (i == 0 || isWhiteSpace(line[i - 1])))
-      ++count;
-  return count;
-}
-
-// Whether what is left after a failed entry is (part of) that one entry
-// rather than the source names: at most three lines, the first holding the
-// four fields, or a single unfinished line. A file cut short inside its
-// last entry then adds no bogus source names, while an entry count larger
-// than the entries present still keeps the names that follow.
-bool isBrokenEntry(std::string_view rest) {
-  if (!rest.empty() && rest.back() == '\n')
-    rest.remove_suffix(1);
-  const std::size_t firstLineEnd = rest.find('\n');
-  if (firstLineEnd == std::string_view::npos)
+// Whether lines that make no entry are a damaged one rather than the source
+// names that follow when the entry count is larger than the entries: the
+// first line holds the four fields, or the third starts like an id line.
+bool isDamagedEntry(const EntryLines& taken) {
+  if (!taken.lines.empty() && wordsOf(taken.lines[0], kQuestionWordLimit).size() == 4)
     return true;
-  const std::size_t lines = 1 + static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
-  return lines <= 3 && wordCount(rest.substr(0, firstLineEnd)) == 4;
+  if (taken.lines.size() < 3)
+    return false;
+  QuestionScanner idLine(taken.lines[2]);
+  return idLine.decimal().has_value() && (idLine.atEnd() || isWhiteSpace(idLine.rest().front()));
 }
 
-void readEntries(QuestionScanner& scanner, QuestionData& question) {
+void reportDamagedEntries(const char* path, long damaged) {
+  if (damaged == 0)
+    return;
+  const std::string count = std::to_string(damaged) + (damaged == 1 ? " damaged result entry" : " damaged result entries");
+  showErrorBox(("Question file '" + std::string(path) + "': " + count + " dropped").c_str());
+}
+
+// The entries, three lines each. A damaged entry is dropped and the next one
+// read; lines that are no entry at all end the entries, and they and the
+// rest of the file are the source names.
+void readEntries(QuestionScanner& scanner, QuestionData& question, const char* path) {
   const std::optional<long> count = scanner.decimal();
   scanner.skipWhiteSpace();
   const long wanted = std::max(0L, count.value_or(0));
-  long read = 0;
-  for (; read < wanted; ++read) {
+  long damaged = 0;
+  for (long slot = 0; slot < wanted && !scanner.atEnd(); ++slot) {
     const std::size_t start = scanner.position();
-    std::unique_ptr<ResultEntry> entry = readEntry(scanner);
-    if (!entry) {
-      scanner.rewind(start);  // what follows may still be the source names
-      if (isBrokenEntry(scanner.rest()))
-        scanner.skipToEnd();
+    const EntryLines taken = takeEntryLines(scanner);
+    if (std::unique_ptr<ResultEntry> entry = parseEntry(taken)) {
+      question.resultEntries.append(std::move(entry));
+    } else if (isDamagedEntry(taken)) {
+      ++damaged;
+    } else {
+      scanner.rewind(start);
       break;
     }
-    question.resultEntries.append(std::move(entry));
   }
-  question.documentCount = static_cast<std::int16_t>(std::min<long>(read, std::numeric_limits<std::int16_t>::max()));
+  const std::size_t read = question.resultEntries.count();
+  question.documentCount = static_cast<std::int16_t>(std::min<std::size_t>(read, std::numeric_limits<std::int16_t>::max()));
+  reportDamagedEntries(path, damaged);
 }
 
 void readSourceNames(QuestionScanner& scanner, QuestionData& question) {
@@ -282,7 +321,7 @@ int readQuestionFile(const char* path, QuestionData& question) {
   if (!maxDocs)
     return -1;
   question.setMaxDocsText(*maxDocs);
-  readEntries(scanner, question);
+  readEntries(scanner, question, path);
   readSourceNames(scanner, question);
   return 0;
 }

@@ -27,28 +27,31 @@
 //   images
 //   papers
 //
-// The four fields must be non-empty words without blanks to read back. A line
-// break inside a written text would split the file's structure, so the writer
-// turns CR and LF inside texts into blanks.
+// The four fields must be non-empty words without blanks to read back; an
+// empty type is written as TEXT. A line break inside a written text would
+// split the file's structure, so the writer turns CR and LF inside texts
+// into blanks.
 //
 // The reader never reads past what the file holds and keeps what it could
 // read:
 // - query and Max Docs are whole lines cut to their limits; a file that ends
 //   before its second line yields -1 after keeping what was read;
-// - words are cut to kQuestionWordLimit characters, headlines to
-//   kQuestionHeadlineLimit, source names to kQuestionNameLimit (the rest of
-//   each is skipped);
+// - an entry is its three lines: a fields line of exactly four words (each
+//   cut to kQuestionWordLimit characters), the headline (leading blanks
+//   dropped, cut to kQuestionHeadlineLimit), and an id line of the id size,
+//   that many hex numbers and the document size, nothing else; the last
+//   entry's id line needs no line end;
 // - the low 8 bits of each hex number are one id byte, so both spellings of a
 //   byte read back the same;
-// - a damaged entry (a missing number, a negative id size, end of file inside
-//   it, up to the line end after the document size) ends the entries: it is dropped and documentCount becomes the number
-//   of entries read. When what is left looks like that one entry (at most
-//   three lines, the first holding four words, or one unfinished line) it is
-//   skipped; otherwise the lines from the damaged entry's start are read as
-//   source names, so an entry count larger than the entries present keeps
-//   the sources;
-// - a source name line without a line end (the last line) is dropped, and so
-//   is an empty line;
+// - three lines that make no entry are a damaged entry when their first line
+//   holds four words or their third begins with a number: it is dropped and
+//   the next entry is read, so no piece of it becomes a source name; the
+//   file's name and the number dropped are shown with showErrorBox. Lines
+//   that look like neither end the entries (an entry count larger than the
+//   entries present) and are read as the source names. documentCount is the
+//   number of entries kept;
+// - source names are cut to kQuestionNameLimit; a source name line without a
+//   line end (the last line) is dropped, and so is an empty line;
 // - at most kQuestionFileLimit bytes are read.
 
 #include <cstddef>

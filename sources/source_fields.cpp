@@ -15,6 +15,16 @@ bool isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return isWhiteSpace(c); });
 }
 
+// A server name never holds a blank, and a database with one could not be
+// written into a question file's results and read back.
+bool hasBlank(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return isWhiteSpace(c); });
+}
+
+SourceFieldProblem blankInField(SourceField field, const char* label) {
+  return {field, std::string(label) + " must not contain blanks"};
+}
+
 SourceFieldProblem emptyField(SourceField field, const char* label) {
   return {field, std::string(label) + " must not be empty"};
 }
@@ -32,10 +42,14 @@ std::optional<SourceFieldProblem> checkSourceFields(const SourceFields& fields) 
     return emptyField(SourceField::kName, "Source Name");
   if (isBlank(fields.server))
     return emptyField(SourceField::kServer, "Server");
+  if (hasBlank(fields.server))
+    return blankInField(SourceField::kServer, "Server");
   if (!isValidPort(fields.port))
     return SourceFieldProblem{SourceField::kPort, "Port must be a number from 1 to 65535"};
   if (isBlank(fields.database))
     return emptyField(SourceField::kDatabase, "Database");
+  if (hasBlank(fields.database))
+    return blankInField(SourceField::kDatabase, "Database");
   return std::nullopt;
 }
 

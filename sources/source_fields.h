@@ -1,8 +1,8 @@
 #pragma once
 // The four texts typed into the source dialog, and whether they make a source.
 //
-// A source needs a name, a server and a database that are not empty (nor
-// blanks only), and a port that is a decimal number from 1 to 65535 (digits
+// A source needs a name that is not empty (nor blanks only), a server and a
+// database that are not empty and hold no blank (nor tab), and a port that is a decimal number from 1 to 65535 (digits
 // only). The texts are checked in the order the dialog shows them, so the
 // first problem reported is the one nearest the top.
 

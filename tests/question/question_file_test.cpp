@@ -165,6 +165,28 @@ TEST_F(QuestionFileTest, LineBreaksInsideTextsDoNotBreakTheFile) {
   EXPECT_EQ(reopened.selectedSources.items(), (std::vector<std::string>{"a b"}));
 }
 
+TEST_F(QuestionFileTest, EntriesAServerMayMakeReadBack) {
+  QuestionData question;
+  const DocumentId id{1, nullptr};
+  std::uint8_t byte = 7;
+  const DocumentId oneByte{id.size, &byte};
+  // No type from the server, and a diagnostic without text.
+  question.resultEntries.append(std::make_unique<ResultEntry>("h", "210", "db", "  50 untyped", "", &oneByte, 9, 1));
+  question.resultEntries.append(std::make_unique<ResultEntry>("server.down", "foo", "foo", "", "foo", nullptr, 0, 0));
+  question.selectedSources.insert("db");
+  ErrorBoxRecorder errors;
+  ASSERT_EQ(writeQuestionFile(path().c_str(), question), 0);
+  QuestionData reopened;
+  ASSERT_EQ(readQuestionFile(path().c_str(), reopened), 0);
+  EXPECT_TRUE(errors.messages.empty());
+  ASSERT_EQ(reopened.resultEntries.count(), 2u);
+  EXPECT_EQ(reopened.resultEntries.at(0).type, "TEXT");
+  EXPECT_EQ(reopened.resultEntries.at(0).headline, "50 untyped");
+  EXPECT_EQ(reopened.resultEntries.at(1).server, "server.down");
+  EXPECT_EQ(reopened.resultEntries.at(1).headline, "");
+  EXPECT_EQ(reopened.selectedSources.items(), std::vector<std::string>{"db"});
+}
+
 TEST_F(QuestionFileTest, FailuresAreReportedAndKeepTheOldFile) {
   QuestionData question;
   question.setQuery("new question");
@@ -196,6 +218,7 @@ struct ReadCase {
   std::string maxDocs;
   std::vector<std::string> headlines;  // of resultEntries, in order
   std::vector<std::string> sources;
+  int damaged = 0;  // entries dropped, as the message tells
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
@@ -207,7 +230,11 @@ TEST_P(QuestionFileReadTest, KeepsWhatCanBeRead) {
   QuestionData question;
   ErrorBoxRecorder errors;
   EXPECT_EQ(readContents(c.contents, question), c.result);
-  EXPECT_TRUE(errors.messages.empty());
+  std::vector<std::string> expectedErrors;
+  if (c.damaged > 0)
+    expectedErrors.push_back("Question file '" + path() + "': " + std::to_string(c.damaged) +
+                             (c.damaged == 1 ? " damaged result entry" : " damaged result entries") + " dropped");
+  EXPECT_EQ(errors.messages, expectedErrors);
   EXPECT_EQ(question.query, c.query);
   EXPECT_EQ(question.maxDocsText, c.maxDocs);
   std::vector<std::string> headlines;
@@ -239,15 +266,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NegativeCount", "q\n40\n-2 a\n", 0, "q", "40", {}, {"a"}},
         ReadCase{"CountNotANumber", "q\n40\nx a\n", 0, "q", "40", {}, {"x a"}},
         ReadCase{"EndOfFileInsideTheIdLine", "q\n40\n2 " + kEntry + "h 210 db TEXT\n  20 x\n5 1 2", 0, "q", "40",
-                 {"10 ten"}, {}},
-        ReadCase{"EndOfFileAfterTheFieldsLine", "q\n40\n1 h 210 db TEXT\n", 0, "q", "40", {}, {}},
+                 {"10 ten"}, {}, 1},
+        ReadCase{"EndOfFileAfterTheFieldsLine", "q\n40\n1 h 210 db TEXT\n", 0, "q", "40", {}, {}, 1},
         ReadCase{"CountLargerByMoreThanTheNames", "q\n40\n9 " + kEntry + "a\nb\nc\nd\ne\n", 0, "q", "40",
                  {"10 ten"}, {"a", "b", "c", "d", "e"}},
         ReadCase{"EndOfFileAfterTheWords", "q\n40\n1 h 210 db", 0, "q", "40", {}, {}},
         ReadCase{"IdCountLargerThanTheBytes", "q\n40\n1 h 210 db TEXT\n  10 ten\n999999 1 2  99\n", 0, "q", "40",
-                 {}, {}},
-        ReadCase{"NegativeIdCount", "q\n40\n1 h 210 db TEXT\n  10 ten\n-1  99\na\n", 0, "q", "40", {},
-                 {"  10 ten", "-1  99", "a", "h 210 db TEXT"}},
+                 {}, {}, 1},
+        ReadCase{"NegativeIdCount", "q\n40\n1 h 210 db TEXT\n  10 ten\n-1  99\na\n", 0, "q", "40", {}, {"a"}, 1},
+        ReadCase{"DamagedEntryDroppedAndTheOthersKept",
+                 "q\n40\n3 " + kEntry + "h 210 blank in database TEXT\n  12 blank in database\n0  0\n" +
+                     "h 210 db TEXT\n  20 twenty\n3 0 7f ffff  -1\nimages\n",
+                 0, "q", "40", {"10 ten", "20 twenty"}, {"images"}, 1},
+        ReadCase{"EntriesWithEmptyFieldsDropped",
+                 "q\n40\n2 h 210 db \n  5 no type\n0  1\n h 210 db TEXT\n 1 x\n1 2 3  4\nsrc\n", 0, "q", "40",
+                 {}, {"src"}, 2},
+        ReadCase{"EmptyHeadlineKept", "q\n40\n1 h 210 db TEXT\n\n0  5\na\n", 0, "q", "40", {""}, {"a"}},
+        ReadCase{"LastEntryWithoutLineEndKept", "q\n40\n1 " + kEntry.substr(0, kEntry.size() - 1), 0, "q", "40",
+                 {"10 ten"}, {}},
         ReadCase{"LongWordsCut", "q\n40\n1 " + kLong + " 210 db TEXT\n  10 ten\n0  5\n", 0, "q", "40", {"10 ten"},
                  {}},
         ReadCase{"LongHeadlineCut", "q\n40\n1 h 210 db TEXT\n" + std::string(2000, 'x') + "\n0  5\nz\n", 0, "q",
@@ -261,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuestionFileTest, TheExampleCutAtEveryLengthKeepsAWholePrefix) {
   const std::string lf = withoutCarriageReturns(kExample);
-  const std::size_t entryEnd = lf.find("1532\n") + 5;  // the entry counts once its line has ended
+  const std::size_t entryEnd = lf.find("1532\n") + 1;  // the entry counts once its size has begun
   for (std::size_t length = 0; length <= lf.size(); ++length) {
     QuestionData question;
     const int result = readContents(lf.substr(0, length), question);

@@ -36,6 +36,14 @@ TEST(SourceFieldsTest, EachProblemNamesItsField) {
       // Everything empty: the topmost field is named first.
       {"all empty", {"", "", "", ""}, SourceField::kName, "Source Name must not be empty"},
       {"server and port", {"Weather", "", "x", ""}, SourceField::kServer, "Server must not be empty"},
+      {"blank inside the server", {"Weather", "wais host", "210", "db"}, SourceField::kServer,
+       "Server must not contain blanks"},
+      {"blank after the server", {"Weather", "host ", "210", "db"}, SourceField::kServer,
+       "Server must not contain blanks"},
+      {"blank inside the database", {"Weather", "host", "210", "weather db"}, SourceField::kDatabase,
+       "Database must not contain blanks"},
+      {"tab in the database", {"Weather", "host", "210", "db\t"}, SourceField::kDatabase,
+       "Database must not contain blanks"},
   };
   for (const Case& c : cases) {
     const auto problem = checkSourceFields(c.fields);
