@@ -184,10 +184,12 @@ TEST(AtomicFileWriteTest, KeepsWhatTheFileWasForAUserWithoutRootRights) {
     const std::string link = top.file("other-name");
     testing::writeFile(path, "old text of the file");
     ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
-    if (c.secondLink)
+    if (c.secondLink) {
       ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
-    if (c.ownedByUser)
+    }
+    if (c.ownedByUser) {
       ASSERT_EQ(::chown(path.c_str(), testUser(), testGroup()), 0);
+    }
     ASSERT_EQ(::chown(directory.c_str(), testUser(), testGroup()), 0);
     ASSERT_EQ(::chmod(directory.c_str(), c.directoryMode), 0);
     const struct stat before = statOf(path);
@@ -203,10 +205,12 @@ TEST(AtomicFileWriteTest, KeepsWhatTheFileWasForAUserWithoutRootRights) {
     EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
     EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
     EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << c.name;
-    if (c.inPlace)
+    if (c.inPlace) {
       EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
-    if (c.secondLink)
+    }
+    if (c.secondLink) {
       EXPECT_EQ(testing::readFile(link), "new") << c.name << ": the other name sees the new text";
+    }
     ::chmod(directory.c_str(), 0777);
     EXPECT_EQ(entryCount(directory), 1u) << c.name << ": no copy or temporary file stays";
     EXPECT_EQ(entryCount(copies.path()), 0u) << c.name << ": the safe copy is deleted";
@@ -239,8 +243,9 @@ TEST(AtomicFileWriteTest, AFileNoCopyCanBeMadeOfIsNotOverwritten) {
   const std::string path = directory + "/file";
   testing::writeFile(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  if (::geteuid() == 0)
+  if (::geteuid() == 0) {
     ASSERT_EQ(::chown(directory.c_str(), kNobody, kNoGroup), 0);
+  }
   ASSERT_EQ(::chmod(directory.c_str(), 0555), 0);
   const int result = runAsUser([&] {
     ::setenv("TMPDIR", (directory + "/missing").c_str(), 1);  // no place for a copy

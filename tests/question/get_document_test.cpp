@@ -181,11 +181,11 @@ TEST_F(GetDocumentTest, ASaveOntoTheSpoolFileItselfIsRefused) {
     data->clearResults();
     listed("GIF", 0, {"GIF89a\x01\x02"});
     view.saveAnswer = name;
-    getDocument(*data, view, 0);
+    getDocument(session, *data, view, 0);
     EXPECT_EQ(view.only("error: "), std::vector<std::string>{*spoolFileRefusal(name)});
     EXPECT_NE(view.only("error: ").front().find("spool file"), std::string::npos);
     EXPECT_EQ(testing::readFile(spoolPath), "GIF89a\x01\x02");
-    closeConnection();
+    closeConnection(session);
   }
   EXPECT_FALSE(spoolFileRefusal(target("elsewhere")).has_value());
   EXPECT_EQ(moveFileReplacing(spoolPath, link), "it is the file itself") << "the move refuses it too";
