@@ -127,8 +127,9 @@ RenameResult replaceByRename(const std::string& target, const struct stat* old,
   // of theirs; root may keep both); the mode comes after, as a change of
   // owner clears the set-id bits.
   const mode_t mode = old != nullptr ? old->st_mode & kPermissionBits : kNewFileMode & ~currentUmask();
-  if (old != nullptr)
-    (void)::fchown(fd, old->st_uid, old->st_gid);
+  if (old != nullptr && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+    // Not allowed: the check below sees the owner or group that changed.
+  }
   struct stat made {};
   bool ok = ::fchmod(fd, mode) == 0 && ::fstat(fd, &made) == 0;
   if (ok && old != nullptr &&

@@ -115,6 +115,11 @@ demo_shown=$(( $(date +%s) - start ))
 if [ "$shown" = 1 ]; then
   note "the demo's client is on the screen after $demo_shown s; quitting with Alt-X"
   tmux -L "$SOCKET" send-keys -t demo M-x
+  for _ in $(seq 1 30); do
+    tmux -L "$SOCKET" capture-pane -p -t demo | grep -q "really want to exit" && break
+    sleep 1
+  done
+  tmux -L "$SOCKET" send-keys -t demo Enter
   for _ in $(seq 1 60); do
     [ -s "$status_file" ] && break
     sleep 1
