@@ -63,6 +63,22 @@ int serve(const ServerOptions& options) {
     printError(error);
     return kUsageExitStatus;
   }
+  // The address and the record directory are checked before the indexes are
+  // built, which can take long: a port the user may not use must not cost
+  // the whole build first. Clients that come meanwhile wait in the backlog.
+  std::optional<MessageRecorder> recorder;
+  if (options.recordDirectory) {
+    recorder.emplace(*options.recordDirectory);
+    if (!recorder->prepare(error)) {
+      printError(error);
+      return kUsageExitStatus;
+    }
+  }
+  Listener listener;
+  if (!listener.open(options.host, options.port, error)) {
+    printError(error);
+    return kStartFailureStatus;
+  }
   if (!databases.update(printError, stopRequested, error)) {
     printError(error);
     return kUsageExitStatus;
@@ -77,19 +93,6 @@ int serve(const ServerOptions& options) {
       printError(error);
       return kStartFailureStatus;
     }
-  }
-  std::optional<MessageRecorder> recorder;
-  if (options.recordDirectory) {
-    recorder.emplace(*options.recordDirectory);
-    if (!recorder->prepare(error)) {
-      printError(error);
-      return kUsageExitStatus;
-    }
-  }
-  Listener listener;
-  if (!listener.open(options.host, options.port, error)) {
-    printError(error);
-    return kStartFailureStatus;
   }
   LoopSettings settings;
   settings.idleTimeoutSeconds = options.idleTimeoutSeconds;
@@ -129,7 +132,11 @@ int main(int argc, char** argv) {
     return ferret::kUsageExitStatus;
   }
   if (options->help) {
-    std::printf("%s\n", std::string(ferret::kServerUsage).c_str());
+    std::printf("%s\n", ferret::serverHelpText().c_str());
+    return 0;
+  }
+  if (options->version) {
+    std::printf("ferret-server %s\n", FERRET_VERSION);
     return 0;
   }
   return ferret::serve(*options);

@@ -103,7 +103,48 @@ bool applyConfigFile(std::string_view path, ServerOptions& options, std::string&
   return true;
 }
 
+/// The options that take a value (also as --option=VALUE).
+bool takesValue(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"--listen",          "--database",     "--fault",   "--idle-timeout",
+                                                "--max-connections", "--max-per-peer", "--threads", "--record",
+                                                "--index-dir",       "--config"};
+  for (std::string_view known : kNames)
+    if (name == known)
+      return true;
+  return false;
+}
+
 }  // namespace
+
+std::string serverHelpText() {
+  return std::string(kServerUsage) +
+         "\n\nServes directories of documents, or Xapian databases, as WAIS databases.\n\n"
+         "  --listen HOST:PORT           address to listen on (default " +
+         std::string(kDefaultListenHost) + ":" + std::to_string(kDefaultListenPort) +
+         "; PORT 0: a free port)\n"
+         "  --database NAME=DIR          serve the documents under DIR as database NAME\n"
+         "  --database NAME=xapian:SPEC  serve Xapian shards made elsewhere as database NAME\n"
+         "  --index-dir DIR              keep the indexes in DIR\n"
+         "  --index-only                 bring the indexes up to date and exit\n"
+         "  --config FILE                read options from FILE (one per line, without the dashes)\n"
+         "  --fault MODE[:COUNT]         misbehave on purpose, to test clients\n"
+         "  --idle-timeout SECONDS       close connections idle this long (default " +
+         std::to_string(kDefaultIdleTimeoutSeconds) +
+         "; 0: never)\n"
+         "  --max-connections N          serve at most N connections at once (default " +
+         std::to_string(kDefaultMaxConnections) +
+         ")\n"
+         "  --max-per-peer N             serve at most N connections of one address (default " +
+         std::to_string(kDefaultMaxPerPeer) +
+         ")\n"
+         "  --threads N                  answer with N worker threads (default " +
+         std::to_string(kDefaultWorkerThreads) +
+         ")\n"
+         "  --record DIR                 write the messages received into DIR\n"
+         "  -h, --help                   print this help and exit\n"
+         "  --version                    print the version and exit\n\n"
+         "Options with a value also take the form --option=VALUE. See ferret-server(1).";
+}
 
 bool parseListenAddress(std::string_view text, std::string& host, std::uint16_t& port) {
   const std::size_t colon = text.rfind(':');
@@ -131,20 +172,35 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arg
       options.help = true;
       return options;
     }
+    if (name == "--version") {
+      options.version = true;
+      return options;
+    }
     if (name == "--index-only") {
       options.indexOnly = true;
       continue;
     }
+    if (name.empty() || name[0] != '-') {
+      error = "unexpected argument: " + std::string(name);
+      return std::nullopt;
+    }
     std::string_view value;
-    if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string_view::npos) {
+    const std::size_t equals = name.find('=');
+    const bool inlineValue = name.rfind("--", 0) == 0 && equals != std::string_view::npos;
+    if (inlineValue) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      error = name.rfind("--", 0) == 0 ? "missing value for " + std::string(name)
-                                       : "unexpected argument: " + std::string(name);
+    }
+    if (!takesValue(name)) {
+      error = "unknown option: " + std::string(name);
       return std::nullopt;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= arguments.size()) {
+        error = "missing value for " + std::string(name);
+        return std::nullopt;
+      }
+      value = arguments[++i];
     }
     if (!(name == "--config" ? applyConfigFile(value, options, error) : applyOption(name, value, options, error)))
       return std::nullopt;

@@ -5,7 +5,7 @@
 //                 [--database NAME=xapian:SPEC]... [--index-dir DIR]
 //                 [--index-only] [--config FILE] [--fault MODE[:COUNT]]
 //                 [--idle-timeout SECONDS] [--max-connections N]
-//                 [--max-per-peer N] [--threads N] [--record DIR] [--help]
+//                 [--max-per-peer N] [--threads N] [--record DIR] [--help] [--version]
 //
 // Every option with a value also takes the form --option=VALUE. At least
 // one database is required; names must be unique and non-empty. A database
@@ -34,11 +34,14 @@ inline constexpr std::uint16_t kDefaultListenPort = 210;
 inline constexpr int kDefaultIdleTimeoutSeconds = 300;
 inline constexpr int kMaxIdleTimeoutSeconds = 86400;
 
-/// The usage line printed for bad arguments and --help.
+/// The usage line printed after a bad argument.
 inline constexpr std::string_view kServerUsage =
     "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--database NAME=xapian:SPEC]... "
     "[--index-dir DIR] [--index-only] [--config FILE] [--fault MODE[:COUNT]] [--idle-timeout SECONDS] "
-    "[--max-connections N] [--max-per-peer N] [--threads N] [--record DIR] [--help]";
+    "[--max-connections N] [--max-per-peer N] [--threads N] [--record DIR] [--help] [--version]";
+
+/// What --help prints: the usage line, then one line per option.
+std::string serverHelpText();
 
 /// Exit status for bad arguments.
 inline constexpr int kUsageExitStatus = 2;
@@ -66,10 +69,11 @@ struct ServerOptions {
   std::optional<std::filesystem::path> indexDirectory;  // default: defaultIndexDirectory()
   bool indexOnly = false;
   bool help = false;
+  bool version = false;
 };
 
 /// Parses the arguments after the program name; nullopt with error set when
-/// they are bad. --help stops the parse and needs nothing else.
+/// they are bad. --help, -h and --version stop the parse and need nothing else.
 std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arguments, std::string& error);
 
 /// Splits HOST:PORT (HOST may be bracketed); false when it is not one.

@@ -21,27 +21,38 @@ DumpRun runCommand(std::vector<std::string_view> arguments, const std::string& i
   return {status, out.str(), err.str()};
 }
 
-class DumpBadArgumentsTest : public ::testing::TestWithParam<std::vector<std::string_view>> {};
-
-TEST_P(DumpBadArgumentsTest, PrintsTheUsageAndExitsWithStatus2) {
-  const DumpRun run = runCommand(GetParam(), frame(initializeRequestBody()));
-  EXPECT_EQ(run.status, kExitUsage);
-  EXPECT_EQ(run.err, std::string(kUsage) + "\n");
-  EXPECT_EQ(run.out, "");
+TEST(DumpCommandTest, BadArgumentsSayWhatIsWrongBeforeTheUsageAndExitWithStatus2) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option: --bogus"},
+      {{"-x"}, "unknown option: -x"},
+      {{"one", "two"}, "more than one file: two"},
+      {{"-", "two"}, "more than one file: two"},
+      {{""}, "empty file name"},
+      {{"--hex", "--offsets"}, "unknown option: --offsets"},
+  };
+  for (const Case& c : cases) {
+    const DumpRun run = runCommand(c.arguments, frame(initializeRequestBody()));
+    EXPECT_EQ(run.status, kExitUsage) << c.reason;
+    EXPECT_EQ(run.err, "ferret-dump: " + std::string(c.reason) + "\n" + kUsage + "\n");
+    EXPECT_EQ(run.out, "");
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DumpBadArgumentsTest,
-                         ::testing::Values(std::vector<std::string_view>{"--bogus"},
-                                           std::vector<std::string_view>{"-x"},
-                                           std::vector<std::string_view>{"one", "two"},
-                                           std::vector<std::string_view>{"-", "two"},
-                                           std::vector<std::string_view>{""},
-                                           std::vector<std::string_view>{"--hex", "--offsets"}));
-
-TEST(DumpCommandTest, HelpPrintsTheUsage) {
-  const DumpRun run = runCommand({"--help"});
-  EXPECT_EQ(run.status, kExitSound);
-  EXPECT_EQ(run.out, std::string(kUsage) + "\n");
+TEST(DumpCommandTest, HelpAndVersionPrintAndEndAtOnce) {
+  for (std::string_view help : {"--help", "-h"}) {
+    const DumpRun run = runCommand({help, "--bogus"});
+    EXPECT_EQ(run.status, kExitSound);
+    EXPECT_EQ(run.out.rfind(std::string(kUsage) + "\n\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n  --hex "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  const DumpRun version = runCommand({"--version"});
+  EXPECT_EQ(version.status, kExitSound);
+  EXPECT_EQ(version.out, "ferret-dump " FERRET_VERSION "\n");
 }
 
 TEST(DumpCommandTest, AFileThatCannotBeOpenedIsABadArgument) {

@@ -30,7 +30,10 @@ class FerretQueryTest : public testing::QueryRunTest {
 TEST_F(FerretQueryTest, HelpPrintsTheUsage) {
   const ProgramRun run = query({"--help"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, "usage: ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...\n");
+  EXPECT_EQ(run.out.rfind("usage: ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...\n", 0), 0u)
+      << run.out;
+  for (const char* option : {"\n  --max N ", "\n  --get K ", "\n  -o FILE ", "\n  -h, --help ", "\n  --version "})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
 TEST_F(FerretQueryTest, BadArgumentsAreRefusedWithTheUsage) {

@@ -16,9 +16,11 @@ struct Arguments {
   DumpOptions options;
   std::string_view file = "-";
   bool help = false;
+  bool version = false;
 };
 
-std::optional<Arguments> parseArguments(std::span<const std::string_view> arguments) {
+/// The arguments, or what is wrong with them.
+std::optional<Arguments> parseArguments(std::span<const std::string_view> arguments, std::string& error) {
   Arguments parsed;
   bool haveFile = false;
   bool optionsEnd = false;
@@ -29,9 +31,18 @@ std::optional<Arguments> parseArguments(std::span<const std::string_view> argume
       parsed.options.showOffsets = true;
     } else if (!optionsEnd && (argument == "-h" || argument == "--help")) {
       parsed.help = true;
+      return parsed;
+    } else if (!optionsEnd && argument == "--version") {
+      parsed.version = true;
+      return parsed;
     } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
+      error = "unknown option: " + std::string(argument);
       return std::nullopt;
-    } else if (haveFile || argument.empty()) {
+    } else if (argument.empty()) {
+      error = "empty file name";
+      return std::nullopt;
+    } else if (haveFile) {
+      error = "more than one file: " + std::string(argument);
       return std::nullopt;
     } else {
       parsed.file = argument;
@@ -45,13 +56,18 @@ std::optional<Arguments> parseArguments(std::span<const std::string_view> argume
 
 int runDumpCommand(std::span<const std::string_view> arguments, std::istream& standardInput, std::ostream& out,
                    std::ostream& err) {
-  const std::optional<Arguments> parsed = parseArguments(arguments);
+  std::string error;
+  const std::optional<Arguments> parsed = parseArguments(arguments, error);
   if (!parsed) {
-    err << kUsage << '\n';
+    err << "ferret-dump: " << error << '\n' << kUsage << '\n';
     return kExitUsage;
   }
   if (parsed->help) {
-    out << kUsage << '\n';
+    out << kUsage << "\n\n" << kOptionHelp << '\n';
+    return kExitSound;
+  }
+  if (parsed->version) {
+    out << kVersionLine << '\n';
     return kExitSound;
   }
   if (parsed->file == "-")

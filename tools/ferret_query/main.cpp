@@ -20,7 +20,11 @@ int main(int argc, char** argv) {
     return kQueryUsageStatus;
   }
   if (options->help) {
-    std::printf("%s\n", kQueryUsage);
+    std::printf("%s\n\n%s\n", kQueryUsage, kQueryOptionHelp);
+    return kQuerySuccessStatus;
+  }
+  if (options->version) {
+    std::printf("ferret-query %s\n", FERRET_VERSION);
     return kQuerySuccessStatus;
   }
   if (options->outputPath && options->outputPath->size() >= kPathSettingCapacity) {

@@ -62,12 +62,16 @@ bool Parser::option(std::string_view argument) {
   std::string_view name = argument;
   std::string value;
   const bool inlineValue = splitInline(argument, name, value);
-  if (name == "--help" && !inlineValue) {
+  if ((name == "--help" || name == "-h") && !inlineValue) {
     options_.help = true;
     return true;
   }
+  if (name == "--version" && !inlineValue) {
+    options_.version = true;
+    return true;
+  }
   if (name != "--max" && name != "--get" && name != "-o")
-    return fail("unknown option " + std::string(argument));
+    return fail("unknown option: " + std::string(name));
   if (!inlineValue && !takeValue(name, value))
     return false;
   if (name == "-o") {
@@ -86,7 +90,7 @@ bool Parser::option(std::string_view argument) {
 
 std::optional<QueryOptions> Parser::parse() {
   bool sawSeparator = false;
-  while (next_ < arguments_.size() && !options_.help) {
+  while (next_ < arguments_.size() && !options_.help && !options_.version) {
     const std::string& argument = arguments_[next_++];
     if (argument == "--") {
       sawSeparator = true;
@@ -99,7 +103,7 @@ std::optional<QueryOptions> Parser::parse() {
       options_.sourceFiles.push_back(argument);
     }
   }
-  if (options_.help)
+  if (options_.help || options_.version)
     return options_;
   for (; next_ < arguments_.size(); ++next_)
     options_.words += (options_.words.empty() ? "" : " ") + arguments_[next_];

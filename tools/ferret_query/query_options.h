@@ -2,7 +2,7 @@
 // The command line of ferret-query.
 //
 //   ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...
-//   ferret-query --help
+//   ferret-query --help | -h | --version
 //
 // Options come before "--"; everything after it is the question's words,
 // joined by single blanks (at most 127 characters in all). At least one
@@ -20,6 +20,18 @@ namespace ferret {
 inline constexpr const char* kQueryUsage =
     "usage: ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...";
 
+/// What --help prints after the usage line: one line per option.
+inline constexpr const char* kQueryOptionHelp =
+    "Asks the WAIS sources described by the .src files for WORDS and prints the merged results.\n"
+    "\n"
+    "  --max N      ask each source for at most N documents (default 40)\n"
+    "  --get K      fetch the K-th result printed and save it\n"
+    "  -o FILE      save the fetched document as FILE (default ./wais.$$$)\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "--max and --get also take the form --max=N. See ferret-query(1).";
+
 inline constexpr int kQuerySuccessStatus = 0;
 inline constexpr int kQueryFailureStatus = 1;
 inline constexpr int kQueryUsageStatus = 2;
@@ -33,10 +45,11 @@ struct QueryOptions {
   std::optional<int> getIndex;        // 1-based
   std::optional<std::string> outputPath;
   bool help = false;
+  bool version = false;
 };
 
 /// Parses the arguments after the program name; nullopt with error set when
-/// they are bad. --help stops the parse and needs nothing else.
+/// they are bad. --help, -h and --version stop the parse and need nothing else.
 std::optional<QueryOptions> parseQueryOptions(std::span<const std::string> arguments, std::string& error);
 
 }  // namespace ferret
