@@ -97,8 +97,10 @@ class PosixLocale(unittest.TestCase):
         terminal = Terminal(files.directory, environment)
         self.addCleanup(terminal.close)
 
-        at = terminal.read_until(b"Copy'n'Save")
-        at = terminal.read_until(b"Cafe = naive", at)  # the source's name, in ASCII
+        terminal.read_until(b"Copy'n'Save")
+        # The source's name, in ASCII; searched from the start, as one read may
+        # bring it together with the status line.
+        at = terminal.read_until(b"Cafe = naive")
         terminal.send(ALT_F)
         at = terminal.read_until(b"DOS shell", at)
         # A key sent right behind Esc would make an Alt key of it: wait for the
