@@ -9,9 +9,11 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 "$ROOT/scripts/setup.sh"
 
-BUILD="$ROOT/build/release"
+# A build of its own: build/release stays as the README's commands make it,
+# with the tests and benchmarks.
+BUILD="$ROOT/build/demo"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERRET_TESTS=OFF -DFERRET_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target ferret ferret-server ferret-query ferret-dump >&2
+cmake --build "$BUILD" -j "${FERRET_JOBS:-$(nproc)}" --target ferret ferret-server ferret-query ferret-dump >&2
 
 DEMO="$ROOT/demo"
 mkdir -p "$DEMO/sources" "$DEMO/local"

@@ -1,12 +1,25 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing Ferret need.
-# Does nothing when everything is already there; uses sudo when not run as root.
+# Installs the Debian packages that building, running, testing, packaging and
+# the demo of Ferret need. Does nothing when everything is already there;
+# uses sudo when not run as root.
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config clang libclang-rt-14-dev \
-libgtest-dev libgmock-dev libbenchmark-dev \
-libfinal-dev libgpm-dev libfinal-examples tmux python3 \
-libxapian-dev xapian-tools nano"
+# The build: compilers, CMake and Ninja, FINAL CUT, Xapian, GoogleTest and
+# Google Benchmark (the benchmarks are part of the default build).
+BUILD="g++ cmake ninja-build pkg-config libfinal-dev libgpm-dev libxapian-dev \
+libgtest-dev libgmock-dev libbenchmark-dev"
+# The fuzz targets (scripts/fuzz.sh): clang with its libFuzzer runtime.
+FUZZ="clang libclang-rt-14-dev"
+# The tests: tmux and Python for the end-to-end tests, xapian-tcpsrv for the
+# shard tests, groff to render the manual pages, pgrep and nano for the
+# editor's screen benchmark.
+TESTS="tmux python3 xapian-tools groff-base procps nano"
+# The package (scripts/package.sh, also built by the install test):
+# dpkg-buildpackage, debhelper (which uses file), objdump for the Depends
+# check, lintian for the package's review.
+PACKAGING="dpkg-dev debhelper file binutils lintian"
+
+PACKAGES="$BUILD $FUZZ $TESTS $PACKAGING"
 
 missing=""
 for pkg in $PACKAGES; do

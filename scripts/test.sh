@@ -1,6 +1,7 @@
 #!/bin/sh
 # The whole test suite: unit and integration tests in a sanitizer build, the
-# end-to-end tests in a real terminal, and short fuzz runs.
+# end-to-end tests in a real terminal (the install test also builds the
+# Debian package and reviews it with lintian), and short fuzz runs.
 #   FERRET_FUZZ_SECONDS  seconds per fuzz target (default 20; 0 skips fuzzing)
 #   FERRET_JOBS          parallel build jobs (default: number of cores)
 set -eu
@@ -10,6 +11,23 @@ ROOT=$(pwd)
 
 JOBS=${FERRET_JOBS:-$(nproc)}
 FUZZ_SECONDS=${FERRET_FUZZ_SECONDS:-20}
+
+# The programs this run calls, each with the Debian package that has it
+# (scripts/setup.sh installs them all): a missing one is named before any
+# build starts.
+TOOLS="g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config python3:python3 \
+tmux:tmux groff:groff-base xapian-tcpsrv:xapian-tools \
+dpkg-buildpackage:dpkg-dev dh:debhelper file:file objdump:binutils lintian:lintian"
+[ "$FUZZ_SECONDS" -gt 0 ] && TOOLS="$TOOLS clang++:clang"
+missing=""
+for entry in $TOOLS; do
+  command -v "${entry%%:*}" >/dev/null 2>&1 || missing="$missing ${entry%%:*} (Debian package ${entry#*:})"
+done
+if [ -n "$missing" ]; then
+  echo "test: missing:$missing" >&2
+  echo "test: scripts/setup.sh should have installed them" >&2
+  exit 1
+fi
 
 echo "== include rules" >&2
 python3 "$ROOT/scripts/check_includes.py" "$ROOT"

@@ -8,6 +8,7 @@ Usage: python3 test_install.py <build directory> [unittest options]
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +24,8 @@ PREFIX = "/usr/local"
 PROGRAMS = ["ferret", "ferret-server", "ferret-query", "ferret-dump"]
 DATA = ["WAISHELP.HLP", "ferret.typ", "ferret.cnf", "ferret-server.conf.sample",
         "corpus/weather/fog.txt", "sources/weather.src"]
+DOCUMENTS = ["README.md", "configuration.md", "query.md", "server.md"]
+HEADLINE_KEPT = 20  # the characters of its headline a source keeps
 
 
 def run(*command, **options):
@@ -49,11 +52,24 @@ class StagedInstall(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(self.root, "share/ferret", name)), name)
         for program in PROGRAMS:
             self.assertTrue(os.path.isfile(os.path.join(self.root, "share/man/man1", program + ".1")))
+        for name in DOCUMENTS:
+            self.assertTrue(os.path.isfile(os.path.join(self.root, "share/doc/ferret", name)), name)
+        self.assertTrue(os.path.isfile(os.path.join(self.root, "etc/ferret/ferret-server.conf")))
         unit = os.path.join(self.root, "lib/systemd/system/ferret-server.service")
         with open(unit) as text:
             service = text.read()
         self.assertIn("ExecStart=%s/bin/ferret-server --config " % PREFIX, service)
         self.assertIn("[Install]", service)
+
+    def test_the_sample_sources_headlines_fit_what_a_source_keeps(self):
+        directory = os.path.join(self.root, "share/ferret/sources")
+        names = sorted(os.listdir(directory))
+        self.assertEqual(names, ["animals.src", "computing.src", "weather.src"])
+        for name in names:
+            with open(os.path.join(directory, name)) as text:
+                headline = text.readline().rstrip("\n")
+            self.assertTrue(headline.startswith("Headline: "), headline)
+            self.assertLessEqual(len(headline[len("Headline: "):]), HEADLINE_KEPT, headline)
 
     def test_the_services_configuration_indexes_the_installed_corpus(self):
         # The service's file as installed, its data paths moved into the stage.
@@ -105,27 +121,57 @@ class ManualPages(unittest.TestCase):
             self.assertIn("%s - " % page[:-2], result.stdout, page)  # the NAME line
 
 
-@unittest.skipUnless(shutil.which("dpkg-deb") and shutil.which("cpack"), "needs dpkg-deb and cpack")
+@unittest.skipUnless(shutil.which("dpkg-buildpackage") and shutil.which("dh"), "needs dpkg-dev and debhelper")
 class DebianPackage(unittest.TestCase):
-    def test_package_lists_the_programs_data_and_service(self):
-        output = tempfile.mkdtemp(prefix="ferret-deb-")
-        self.addCleanup(shutil.rmtree, output, True)
-        run("cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-            "-B", output, cwd=BUILD)
-        packages = [name for name in os.listdir(output) if name.endswith(".deb")]
-        self.assertEqual(len(packages), 1, os.listdir(output))
-        package = os.path.join(output, packages[0])
-        self.assertTrue(packages[0].startswith("ferret_"), packages[0])
-        contents = run("dpkg-deb", "--contents", package).stdout
+    """The package scripts/package.sh builds from debian/, built once for all the tests."""
+
+    @classmethod
+    def setUpClass(cls):
+        environment = dict(os.environ, FERRET_PACKAGE_DIR=os.path.join(BUILD, "package"), FERRET_SETUP="0")
+        result = subprocess.run([os.path.join(SOURCE, "scripts", "package.sh")], env=environment,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=1500)
+        if result.returncode != 0:
+            raise AssertionError("package.sh failed:\n" + result.stderr[-4000:])
+        cls.package = result.stdout.strip().splitlines()[-1]
+        cls.contents = run("dpkg-deb", "--contents", cls.package).stdout
+
+    def test_package_lists_the_programs_data_documentation_and_service(self):
+        self.assertTrue(os.path.basename(self.package).startswith("ferret_"), self.package)
         for program in PROGRAMS:
-            self.assertIn("%s/bin/%s\n" % (PREFIX, program), contents)
-            self.assertIn("%s/share/man/man1/%s.1" % (PREFIX, program), contents)
-        self.assertIn("%s/share/ferret/WAISHELP.HLP\n" % PREFIX, contents)
-        self.assertIn("ferret-server.service\n", contents)
-        depends = run("dpkg-deb", "--field", package, "Depends").stdout
-        self.assertIn("libfinal0", depends)
-        conffiles = run("dpkg-deb", "--info", package, "conffiles").stdout
-        self.assertIn("ferret-server.conf", conffiles)
+            self.assertIn("./usr/bin/%s\n" % program, self.contents)
+            self.assertIn("./usr/share/man/man1/%s.1.gz\n" % program, self.contents)
+        for name in ["copyright", "changelog.Debian.gz", "README.md", "configuration.md", "query.md", "server.md"]:
+            self.assertIn("./usr/share/doc/ferret/%s\n" % name, self.contents)
+        self.assertIn("./usr/share/ferret/WAISHELP.HLP\n", self.contents)
+        self.assertIn("./lib/systemd/system/ferret-server.service\n", self.contents)
+        self.assertIn("./etc/ferret/ferret-server.conf\n", self.contents)
+
+    def test_every_document_a_manual_page_names_is_in_the_package(self):
+        for page in PROGRAMS:
+            with open(os.path.join(SOURCE, "man", page + ".1")) as text:
+                source = text.read().replace("\\-", "-")
+            for name in set(re.findall(r"\b(\w+\.md)\b", source)):
+                self.assertIn("./usr/share/doc/ferret/%s\n" % name, self.contents, page)
+
+    def test_depends_conffile_and_purge(self):
+        depends = run("dpkg-deb", "--field", self.package, "Depends").stdout
+        for library in ["libfinal0", "libxapian30", "libstdc++6", "libc6"]:
+            self.assertIn(library, depends)
+        conffiles = run("dpkg-deb", "--info", self.package, "conffiles").stdout
+        self.assertIn("/etc/ferret/ferret-server.conf", conffiles)
+        postrm = run("dpkg-deb", "--info", self.package, "postrm").stdout
+        self.assertIn("rm -rf /var/cache/ferret-server", postrm)
+        self.assertIn("deb-systemd-helper purge", postrm)  # the unit's state goes on purge
+        postinst = run("dpkg-deb", "--info", self.package, "postinst").stdout
+        self.assertNotIn("deb-systemd-invoke start", postinst)  # installed, not started
+
+    @unittest.skipUnless(shutil.which("lintian"), "needs lintian")
+    def test_lintian_finds_no_error_warning_or_missing_hardening(self):
+        result = subprocess.run(["lintian", "--display-info", self.package], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, timeout=600)
+        findings = [line for line in result.stdout.splitlines()
+                    if line.startswith(("E:", "W:")) or "hardening-" in line]
+        self.assertEqual(findings, [], result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

@@ -94,7 +94,8 @@ class MenusAndStatusLine(ShellTest):
             self.assertIn(item, text)
 
     def test_arguments_are_ignored(self):
-        # The harness starts ferret with "extra-argument --help".
+        # The harness starts ferret with "extra-argument --no-mouse --bogus": neither
+        # ferret nor the toolkit acts on them (--help and --version would print).
         session = self.started()
         self.assertNotIn("Usage", session.text())
         self.assertEqual(self.quit(session), 0)

@@ -116,7 +116,7 @@ class FerretSession:
         exports = " ".join("%s=%s" % (key, shlex.quote(value)) for key, value in variables.items()
                            if value is not None)
         unsets = " ".join("-u %s" % key for key, value in variables.items() if value is None)
-        command = "%scd %s && env %s %s %s extra-argument --help; echo $? > %s" % (
+        command = "%scd %s && env %s %s %s extra-argument --no-mouse --bogus; echo $? > %s" % (
             "trap 'echo hangup' HUP; " if trap_hangup else "", shlex.quote(self.directory), unsets, exports, shlex.quote(self.binary),
             shlex.quote(self.status_file))
         # The status bar is off, so the pane is the whole window.
