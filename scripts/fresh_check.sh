@@ -77,6 +77,7 @@ echo "$USER_NAME ALL=(ALL) NOPASSWD: ALL" >"$TARGET/etc/sudoers.d/$USER_NAME"
 chmod 0440 "$TARGET/etc/sudoers.d/$USER_NAME"
 
 git clone -q "$ROOT" "$TARGET$HOME_DIR/ferret"
+commit=$(git -C "$TARGET$HOME_DIR/ferret" log -1 --format='%h %s' | cut -c1-72)
 if [ -d "$ROOT/../shared" ]; then
   cp -a "$ROOT/../shared" "$TARGET$HOME_DIR/shared"
 else
@@ -152,7 +153,7 @@ fi
 test_time=$(( $(date +%s) - start ))
 grep -E '^(== |[0-9]+% tests passed|Total Test time)' "$LOG/test.log" >&2 || true
 
-echo "fresh Debian 12 ($(chroot "$TARGET" cat /etc/debian_version)), checkout $(git -C "$ROOT" rev-parse --short HEAD)"
+echo "fresh Debian 12 ($(chroot "$TARGET" cat /etc/debian_version)), checkout $commit"
 echo "./scripts/demo.sh: $demo_status, screen after ${demo_shown} s, $demo_time s in all"
 echo "./scripts/test.sh: $test_status, $test_time s"
 [ "$demo_status" = "exit status 0" ] && [ "$test_status" = "exit status 0" ]
