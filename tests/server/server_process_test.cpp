@@ -251,6 +251,27 @@ TEST_F(ServerProcessTest, IndexOnlyBuildsTheIndexThatTheNextStartServesUnchanged
   EXPECT_EQ(searchIds(search(client, "badgers")), std::vector<std::string>{"badger.txt"});
 }
 
+TEST_F(ServerProcessTest, AnAddressItCannotListenOnEndsTheServerBeforeAnyIndexIsBuilt) {
+  // A port another socket already listens on.
+  const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(taken, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(taken, 1), 0);
+  ASSERT_EQ(::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::filesystem::path index = corpus_.root() / ".index";
+  ServerProcess server({"--listen", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "--database",
+                        "animals=" + corpus_.root().string(), "--index-dir", index.string()});
+  EXPECT_EQ(server.waitForExit(), 1);
+  ::close(taken);
+  EXPECT_EQ(server.errorOutput().rfind("ferret-server: ", 0), 0u) << server.errorOutput();
+  EXPECT_EQ(server.errorOutput().find("documents"), std::string::npos) << server.errorOutput();
+  EXPECT_FALSE(std::filesystem::exists(index)) << "an index was built before the address was tried";
+}
+
 TEST_F(ServerProcessTest, SighupBringsTheIndexUpToDateWhileServing) {
   const TestClient client(start());
   initialize(client);
@@ -270,7 +291,7 @@ TEST(ServerArgumentsTest, BadArgumentsPrintUsageAndExitTwo) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"--database"}, {"--database", "noequals"}, {"--listen", "nohost"},
         {"--fault", "explode", "--database", "a=/tmp"}, {"--idle-timeout", "-3", "--database", "a=/tmp"},
-        {"--bogus", "1"}, {"--database", "a=/nonexistent/ferret"}}) {
+        {"--bogus", "1"}, {"--listen", "127.0.0.1:0", "--database", "a=/nonexistent/ferret"}}) {
     ServerProcess server(arguments);
     EXPECT_EQ(server.waitForExit(), 2) << (arguments.empty() ? "(no arguments)" : arguments[0]);
     EXPECT_NE(server.errorOutput().find("ferret-server"), std::string::npos);
