@@ -165,6 +165,34 @@ class DebianPackage(unittest.TestCase):
         postinst = run("dpkg-deb", "--info", self.package, "postinst").stdout
         self.assertNotIn("deb-systemd-invoke start", postinst)  # installed, not started
 
+    def test_a_package_short_of_depends_is_refused_by_name(self):
+        work = tempfile.mkdtemp(prefix="ferret-depends-")
+        self.addCleanup(shutil.rmtree, work, True)
+        tree = os.path.join(work, "tree")
+        run("dpkg-deb", "-R", self.package, tree)
+        control_path = os.path.join(tree, "DEBIAN", "control")
+        with open(control_path) as text:
+            control = [line for line in text.read().splitlines() if not line.startswith("Depends:")]
+        # (the Depends line put back, what check_depends.sh must say)
+        cases = [(None, "has no Depends line"),
+                 ("Depends: libc6, libstdc++6, libgcc-s1", "lacks Depends on:")]
+        for depends, message in cases:
+            with self.subTest(depends=depends):
+                with open(control_path, "w") as output:
+                    output.write("\n".join(control + ([depends] if depends else [])) + "\n")
+                doctored = os.path.join(work, "doctored.deb")
+                run("dpkg-deb", "--root-owner-group", "-b", tree, doctored)
+                result = subprocess.run([os.path.join(SOURCE, "scripts", "check_depends.sh"), doctored],
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(message, result.stderr)
+                if depends:
+                    for library in ["libfinal0", "libxapian30"]:
+                        self.assertIn(library, result.stderr)
+        result = subprocess.run([os.path.join(SOURCE, "scripts", "check_depends.sh"), self.package],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
     @unittest.skipUnless(shutil.which("lintian"), "needs lintian")
     def test_lintian_finds_no_error_warning_or_missing_hardening(self):
         result = subprocess.run(["lintian", "--display-info", self.package], stdout=subprocess.PIPE,
