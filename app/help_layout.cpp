@@ -171,6 +171,23 @@ const HelpLinkSpan* HelpLayout::firstSpan(std::size_t link) const {
   return nullptr;
 }
 
+int keptSelection(const HelpLayout& layout, int selected) {
+  if (selected >= 0 && layout.firstSpan(static_cast<std::size_t>(selected)) != nullptr)
+    return selected;
+  return layout.spans.empty() ? -1 : static_cast<int>(layout.spans.front().link);
+}
+
+int nextShownLink(const HelpLayout& layout, int selected, bool forward) {
+  const auto count = static_cast<int>(layout.linkCount);
+  const int from = std::clamp(selected, -1, count - 1);
+  for (int step = 1; step <= count; ++step) {
+    const int candidate = forward ? (from + step + count) % count : ((from < 0 ? count : from) - step + 2 * count) % count;
+    if (layout.firstSpan(static_cast<std::size_t>(candidate)) != nullptr)
+      return candidate;
+  }
+  return -1;
+}
+
 HelpContext HelpLayout::target(std::size_t link) const {
   const HelpLinkSpan* span = firstSpan(link);
   return span == nullptr ? hcNoContext : span->target;

@@ -42,6 +42,15 @@ struct HelpLayout {
   HelpContext target(std::size_t link) const;
 };
 
+/// selected (a link index, or -1) if it shows in layout, else the first link
+/// that shows, else -1. A link shows when it has a span: a reference of blanks
+/// only may have none once the text is wrapped anew.
+int keptSelection(const HelpLayout& layout, int selected);
+
+/// The link that Tab (forward) or Shift-Tab selects after selected: the next
+/// one that shows, going round; -1 when none shows.
+int nextShownLink(const HelpLayout& layout, int selected, bool forward);
+
 /// topic laid out for width (at least 1) columns.
 HelpLayout layoutHelpTopic(const HelpTopic& topic, std::size_t width);
 

@@ -29,8 +29,8 @@ void THelpViewer::relayout() {
   const std::size_t width = std::max<std::size_t>(getWidth(), 1);
   const HelpTopic* topic = file_ != nullptr ? file_->topic(context_) : nullptr;
   layout_ = topic != nullptr ? layoutHelpTopic(*topic, width) : layoutHelpMessage(kNoHelpText, width);
-  if (selected_ >= static_cast<int>(layout_.linkCount))
-    selected_ = -1;
+  // A new width may leave the selected link without a place on the screen.
+  selected_ = keptSelection(layout_, selected_);
   top_ = std::clamp(top_, 0, maximumTopLine());
 }
 
@@ -54,23 +54,16 @@ void THelpViewer::goBack() {
 }
 
 void THelpViewer::selectNextLink(bool forward) {
-  const auto count = static_cast<int>(layout_.linkCount);
-  if (count == 0)
+  if (layout_.linkCount == 0)
     return;
   // Links cut off at the window's edge have no span and are skipped.
-  for (int step = 1; step <= count; ++step) {
-    const int candidate = forward ? (selected_ + step) % count : (selected_ - step + 2 * count) % count;
-    if (layout_.firstSpan(static_cast<std::size_t>(candidate)) != nullptr) {
-      selected_ = candidate;
-      break;
-    }
-  }
+  selected_ = nextShownLink(layout_, selected_, forward);
   showSelected();
 }
 
 void THelpViewer::showSelected() {
-  if (selected_ >= 0) {
-    const HelpLinkSpan* span = layout_.firstSpan(static_cast<std::size_t>(selected_));
+  const HelpLinkSpan* span = selected_ >= 0 ? layout_.firstSpan(static_cast<std::size_t>(selected_)) : nullptr;
+  if (span != nullptr) {
     const auto line = static_cast<int>(span->line);
     if (line < top_)
       scrollTo(line);

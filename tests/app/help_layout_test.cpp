@@ -49,6 +49,39 @@ TEST(HelpLayout, CrossReferenceSpansAndWrapping) {
   EXPECT_EQ(narrow.spans[1], (HelpLinkSpan{3, 0, 4, 0, 2}));
 }
 
+TEST(HelpLayout, TheSelectionStaysOnALinkThatShowsAcrossWidths) {
+  // A reference of blanks only shows where its blanks fall inside a line,
+  // and has no span where they fall at a line break.
+  const HelpTopic topic = topicOf("see {First|2} then{   |3}and {Last|4} ok\n");
+  bool someWidthHidesTheBlankLink = false;
+  for (std::size_t width = 1; width <= 40; ++width) {
+    const HelpLayout layout = layoutHelpTopic(topic, width);
+    SCOPED_TRACE("width " + std::to_string(width));
+    ASSERT_EQ(layout.linkCount, 3u);
+    someWidthHidesTheBlankLink = someWidthHidesTheBlankLink || layout.firstSpan(1) == nullptr;
+    for (int selected = -1; selected < 3; ++selected) {
+      const int kept = keptSelection(layout, selected);
+      ASSERT_TRUE(kept >= 0 && layout.firstSpan(static_cast<std::size_t>(kept)) != nullptr);
+      if (selected >= 0 && layout.firstSpan(static_cast<std::size_t>(selected)) != nullptr) {
+        EXPECT_EQ(kept, selected) << "a link that shows stays selected";
+      }
+      for (bool forward : {true, false}) {
+        const int next = nextShownLink(layout, selected, forward);
+        ASSERT_TRUE(next >= 0 && layout.firstSpan(static_cast<std::size_t>(next)) != nullptr);
+      }
+    }
+    // Tab goes round the links that show, in order.
+    const int afterFirst = nextShownLink(layout, 0, true);
+    EXPECT_EQ(afterFirst, layout.firstSpan(1) != nullptr ? 1 : 2);
+    EXPECT_EQ(nextShownLink(layout, 2, true), 0);
+    EXPECT_EQ(nextShownLink(layout, 0, false), 2);
+  }
+  EXPECT_TRUE(someWidthHidesTheBlankLink) << "the fixture must show the case";
+  const HelpLayout none = layoutHelpMessage(kNoHelpText, 20);
+  EXPECT_EQ(keptSelection(none, 0), -1);
+  EXPECT_EQ(nextShownLink(none, -1, true), -1);
+}
+
 TEST(HelpLayout, LongVerbatimLinesWrapUnderTheirTextColumn) {
   struct Case {
     const char* line;
