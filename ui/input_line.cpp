@@ -11,20 +11,26 @@ bool isTextKey(FKey key) {
   return code >= 0x20 && code != 0x7f && code < 0x110000;
 }
 
-TInputLine::TInputLine(finalcut::FWidget* parent, std::size_t maxLength) : FLineEdit(parent) {
+TInputLine::TInputLine(finalcut::FWidget* parent, std::size_t maxLength)
+    : FLineEdit(parent), byteLimit_(maxLength) {
   setMaxLength(maxLength);
   unsetShadow();
 }
 
 void TInputLine::propose(const std::string& text) {
-  setText(finalcut::FString(toDisplayText(text)));
+  setBytes(text);
   proposed_ = !text.empty();
   resetColors();
   redraw();
 }
 
+void TInputLine::setBytes(const std::string& text) {
+  shown_ = ShownText(text);
+  setText(finalcut::FString(shown_.shown()));
+}
+
 std::string TInputLine::text() const {
-  return getText().toString();
+  return shown_.bytesFor(getText().toWString());
 }
 
 void TInputLine::endProposal() {
@@ -55,7 +61,15 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* event) {
         key != FKey::Escape && key != FKey::Escape_mintty)
       endProposal();
   }
+  const finalcut::FString before = getText();
+  const std::size_t cursor = getCursorPosition();
   FLineEdit::onKeyPress(event);
+  if (text().size() > byteLimit_) {
+    setText(before);
+    setCursorPosition(cursor);
+    finalcut::FVTerm::getFOutput()->beep();
+    redraw();
+  }
 }
 
 void TInputLine::onMouseDown(finalcut::FMouseEvent* event) {

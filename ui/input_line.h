@@ -8,24 +8,32 @@
 // history list attached (THistoryButton), Down opens the list of the texts
 // entered before.
 //
-// Text goes in and out as the program's 8-bit text (UTF-8 where the user
-// typed it); what is shown passes through the one display conversion.
+// Text goes in and out as the program's 8-bit text: what the program put in
+// comes back byte for byte where the user left it alone, even where the
+// screen had to show it differently (see desktop/shown_text.h); what the
+// user typed comes back as UTF-8. A line is limited by the bytes its text
+// takes: a key that would make the text longer than that is refused with a
+// beep, so no text is ever cut behind the user's back.
 
 #include <functional>
 #include <string>
 
 #include <final/final.h>
 
+#include "desktop/shown_text.h"
+
 namespace ferret {
 
 /// An input line (see the top of this header).
 class TInputLine : public finalcut::FLineEdit {
  public:
-  /// maxLength: the most characters the line takes.
+  /// maxLength: the most bytes (and so characters) the line's text takes.
   TInputLine(finalcut::FWidget* parent, std::size_t maxLength);
 
   /// Sets the text as a proposal that typing replaces.
   void propose(const std::string& text);
+  /// Sets the text (8-bit, shown through the display conversion).
+  void setBytes(const std::string& text);
   /// The text as the program's 8-bit text.
   std::string text() const;
   bool proposed() const { return proposed_; }
@@ -42,6 +50,8 @@ class TInputLine : public finalcut::FLineEdit {
   void endProposal();
 
   bool proposed_ = false;
+  ShownText shown_;
+  std::size_t byteLimit_ = 0;
 };
 
 /// Whether key inserts a character into a text (no control or special key).

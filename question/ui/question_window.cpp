@@ -151,8 +151,9 @@ void TQuestionWindow::connectControls() {
 }
 
 void TQuestionWindow::showData() {
-  queryInput_.setText(screenText(data_.query));
-  maxDocsInput_.setText(screenText(data_.maxDocsText));
+  // The bytes of the question stay as they are, whatever the screen shows.
+  queryInput_.setBytes(data_.query);
+  maxDocsInput_.setBytes(data_.maxDocsText);
   sourcesList_.setLines(&data_.selectedSources.items());
   resultsList_.setLines(&data_.resultLines.items());
   relevantList_.setLines(&data_.relevantLines.items());

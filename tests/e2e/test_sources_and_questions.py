@@ -327,6 +327,31 @@ class QuestionFiles(SourcesTest):
         self.assertEqual(shown, [entry["headline"].strip() for _, entry in by_score])
         self.assertEqual(list_lines(session, sources_list(OPENED_WINDOW_LEFT)), sorted(sources))
 
+    def test_query_bytes_survive_the_screen_and_the_input_is_limited_by_bytes(self):
+        session = self.started(sources=0)
+        session.wait_for("New Question")
+        # Code page 437 with a tab: shown as "M\u00fcller x", saved back as it was.
+        session.write("cp437.qst", b"M\x81ller\tx\r\n40\r\n0 ", mode="wb")
+        session.keys("F8")
+        session.wait_for("Open Question")
+        self.replace_proposal(session, "*.qst", "cp437.qst")
+        session.keys("Enter")
+        session.wait_for(session.path("cp437.qst"))
+        session.wait_for("M\u00fcller x")
+        # Typed at the end of the line: two-byte characters until 127 bytes are full.
+        session.keys("End")
+        session.type("\u00e9" * 70)
+        session.keys("M-v")
+        session.wait_for("Save Question")
+        self.replace_proposal(session, "*.qst", "again")
+        session.keys("Enter")
+        session.wait_gone("Save Question")
+        saved = session.path("again.qst")
+        session.wait_until(lambda lines: os.path.exists(saved), saved)
+        with open(saved, "rb") as written:
+            first = written.read().split(b"\r\n")[0]
+        self.assertEqual(first, b"M\x81ller\tx" + "\u00e9".encode() * 59)
+
     def test_a_question_file_that_cannot_be_read_still_opens_a_window(self):
         session = self.started(sources=0)
         session.wait_for("New Question")

@@ -1,0 +1,75 @@
+#include "desktop/shown_text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "desktop/display_text.h"
+
+namespace ferret {
+namespace {
+
+// Length of the UTF-8 sequence that lead starts (the text is known to be valid).
+std::size_t sequenceLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+ShownText::ShownText(std::string_view bytes) {
+  const bool utf8 = isValidUtf8(bytes);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = utf8 ? sequenceLength(static_cast<unsigned char>(bytes[i])) : 1;
+    const std::string_view character = bytes.substr(i, length);
+    // A single byte of 0x80 or above is no valid UTF-8, so it shows as code
+    // page 437 just as it does inside the whole text.
+    const std::wstring shown = toDisplayText(character);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      shown_ += shown[k];
+      bytes_.emplace_back(k == 0 ? std::string(character) : std::string());
+    }
+    i += length;
+  }
+}
+
+std::string ShownText::bytesFor(std::wstring_view edited) const {
+  const std::size_t shorter = std::min(shown_.size(), edited.size());
+  std::size_t front = 0;
+  while (front < shorter && shown_[front] == edited[front])
+    ++front;
+  std::size_t back = 0;
+  while (back < shorter - front && shown_[shown_.size() - 1 - back] == edited[edited.size() - 1 - back])
+    ++back;
+  std::string result;
+  for (std::size_t i = 0; i < front; ++i)
+    result += bytes_[i];
+  for (std::size_t i = front; i < edited.size() - back; ++i)
+    result += utf8Of(edited[i]);
+  for (std::size_t i = shown_.size() - back; i < shown_.size(); ++i)
+    result += bytes_[i];
+  return result;
+}
+
+std::string utf8Of(wchar_t c) {
+  const auto code = static_cast<std::uint32_t>(c);
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000 && (code < 0xD800 || code > 0xDFFF)) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code >= 0x10000 && code <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += '?';
+  }
+  return out;
+}
+
+}  // namespace ferret
