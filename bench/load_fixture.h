@@ -34,7 +34,7 @@
 
 #include "protocol/initialize_units.h"
 #include "protocol/search_units.h"
-#include "server/index/word_tokenizer.h"
+#include "words/word_tokenizer.h"
 #include "transport/transport_capacity.h"
 #include "transport/transport_header.h"
 

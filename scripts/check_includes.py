@@ -18,7 +18,7 @@ import sys
 from pathlib import Path
 
 SOURCE_SUFFIXES = {".cpp", ".h", ".inl"}
-CHECKED_FOLDERS = ["base", "desktop", "ui", "app", "protocol", "transport", "session", "sources", "question",
+CHECKED_FOLDERS = ["base", "words", "desktop", "ui", "app", "protocol", "transport", "session", "sources", "question",
                    "editor", "server", "tools"]
 
 CODEC = {"protocol", "transport", "base"}
@@ -29,12 +29,15 @@ SERVER_TOP = {"server"}  # main.cpp, the options and the configuration file
 # parent that is.
 LAYER_MAY_USE = {
     "base": {"base"},
+    # How text is cut into words and stemmed: shared by the server's index and
+    # the editor, which lights a question's words as the server matched them.
+    "words": {"words"},
     "desktop": {"desktop", "base"},
     "ui": {"ui", "desktop", "base"},
     "protocol": {"protocol", "base"},
     "transport": {"transport", "base"},
     "session": {"session"} | CODEC,
-    "editor": {"editor", "desktop", "base"},
+    "editor": {"editor", "words", "desktop", "base"},
     "editor/ui": {"editor/ui", "editor", "ui", "desktop", "base"},
     "sources": {"sources", "desktop", "base"},
     "sources/ui": {"sources/ui", "sources", "editor/ui", "editor", "ui", "desktop", "base"},
@@ -45,7 +48,7 @@ LAYER_MAY_USE = {
                "desktop", "session"} | CODEC,
     # The server's rooms: the index knows no sockets and no requests; the
     # answers read the index; the network loop hands requests to the answers.
-    "server/index": {"server/index"} | CODEC,
+    "server/index": {"server/index", "words"} | CODEC,
     "server/answer": {"server/answer", "server/index"} | SERVER_TOP | CODEC,
     "server/net": {"server/net", "server/answer", "server/index"} | SERVER_TOP | CODEC,
     "server": {"server", "server/net", "server/answer", "server/index"} | CODEC,

@@ -2,17 +2,14 @@
 
 namespace ferret {
 
-TermStemmer::TermStemmer() : stem_("english") {}
+TermStemmer::TermStemmer() = default;
 
 const std::string& TermStemmer::term(const std::string& word) {
   if (const auto found = remembered_.find(word); found != remembered_.end())
     return found->second;
   if (remembered_.size() >= kMaxRemembered)
     remembered_.clear();
-  std::string stemmed = stem_(word);
-  if (stemmed.empty())
-    stemmed = word;
-  return remembered_.emplace(word, std::move(stemmed)).first->second;
+  return remembered_.emplace(word, stemmer_.stem(word)).first->second;
 }
 
 void TermStemmer::addTerms(std::string_view text, TermCounts& counts) {

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "server/index/word_tokenizer.h"
+#include "words/word_stemmer.h"
+#include "words/word_tokenizer.h"
 
 namespace ferret {
 
@@ -37,7 +38,7 @@ class TermStemmer {
   /// Past this many remembered stems the memory is started afresh.
   static constexpr std::size_t kMaxRemembered = 500000;
 
-  Xapian::Stem stem_;
+  WordStemmer stemmer_;
   std::unordered_map<std::string, std::string> remembered_;
 };
 

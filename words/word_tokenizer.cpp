@@ -1,4 +1,4 @@
-#include "server/index/word_tokenizer.h"
+#include "words/word_tokenizer.h"
 
 namespace ferret {
 

@@ -1,10 +1,12 @@
 #pragma once
-// How the server cuts text into words, for indexing and for questions alike.
+// How text is cut into words, for the server's index and its questions, and
+// for the client that lights a question's words in a fetched document.
 //
 // A word is a maximal run of word bytes: ASCII letters and digits, and every
 // byte from 0x80 up (so UTF-8 and Latin-1 letters stay inside their words).
-// ASCII letters are folded to lower case. Runs longer than kMaxWordLength
-// bytes are dropped: they are encoded data, not words anyone types.
+// ASCII letters are folded to lower case; other bytes are kept as they are.
+// Runs longer than kMaxWordLength bytes are dropped: they are encoded data,
+// not words anyone types.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,11 @@ using WordCounts = std::unordered_map<std::string, std::uint32_t>;
 /// True for the bytes that belong to words.
 bool isWordByte(unsigned char byte);
 
+/// Calls visit(word, start) for each word of text, in order: the case-folded
+/// word and the offset of its first byte in text (its length is word.size()).
+template <typename Visit>
+void forEachWordAt(std::string_view text, Visit visit);
+
 /// Calls visit(word) for each case-folded word of text, in order.
 template <typename Visit>
 void forEachWord(std::string_view text, Visit visit);
@@ -36,4 +43,4 @@ void countWords(std::string_view text, WordCounts& counts);
 
 }  // namespace ferret
 
-#include "server/index/word_tokenizer.inl"
+#include "words/word_tokenizer.inl"
