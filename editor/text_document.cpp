@@ -7,19 +7,29 @@
 namespace ferret {
 
 bool TextDocument::assign(std::string_view bytes) {
+  const std::size_t before = size();
   if (!bytes_.assign(bytes))
     return false;
   bump();
   lines_.reset(bytes_);
   decideLineEnding();
+  tell(0, before, size());
   return true;
 }
 
 char* TextDocument::startFill(std::size_t size) {
+  const std::size_t before = this->size();
   char* room = bytes_.replaceWithUnfilled(size);
-  if (room != nullptr)
+  if (room != nullptr) {
     bump();
+    sizeBeforeFill_ = before;
+  }
   return room;
+}
+
+void TextDocument::tell(std::size_t offset, std::size_t removed, std::size_t inserted) {
+  if (observer_ != nullptr)
+    observer_->textReplaced(offset, removed, inserted);
 }
 
 void TextDocument::bump() {
@@ -33,6 +43,7 @@ void TextDocument::finishFill(std::size_t filled) {
   bump();
   lines_.reset(bytes_);
   decideLineEnding();
+  tell(0, sizeBeforeFill_, size());
 }
 
 void TextDocument::decideLineEnding() {
@@ -51,6 +62,7 @@ bool TextDocument::insert(std::size_t offset, std::string_view bytes) {
     return false;
   bump();
   lines_.inserted(offset, bytes);
+  tell(offset, 0, bytes.size());
   return true;
 }
 
@@ -61,6 +73,7 @@ void TextDocument::erase(TextRange range) {
   bytes_.erase(range.start, count);
   bump();
   lines_.erased(range.start, count);
+  tell(range.start, count, 0);
 }
 
 std::size_t TextDocument::nextLineStart(std::size_t line) const {

@@ -39,6 +39,15 @@ struct TextRange {
   friend bool operator==(const TextRange&, const TextRange&) = default;
 };
 
+/// Told of every change of a TextDocument, just after it is made.
+class TextObserver {
+ public:
+  virtual ~TextObserver() = default;
+  /// removed bytes at offset were replaced by inserted bytes (a load
+  /// replaces everything: offset 0, the old size, the new size).
+  virtual void textReplaced(std::size_t offset, std::size_t removed, std::size_t inserted) = 0;
+};
+
 /// Bytes + line index + line-end convention.
 class TextDocument {
  public:
@@ -118,8 +127,13 @@ class TextDocument {
   /// Bytes reserved for text and line index, for memory figures.
   std::size_t reservedBytes() const;
 
+  /// Sets the one observer told of changes (null for none); it must outlive
+  /// its place here or be taken away first.
+  void setObserver(TextObserver* observer) { observer_ = observer; }
+
  private:
   void bump();
+  void tell(std::size_t offset, std::size_t removed, std::size_t inserted);
 
   struct Utf8Answer {
     std::uint64_t revision = static_cast<std::uint64_t>(-1);
@@ -132,6 +146,8 @@ class TextDocument {
   LineEnding lineEnding_ = LineEnding::kLf;
   std::uint64_t revision_ = 0;
   mutable Utf8Answer lastUtf8_;
+  TextObserver* observer_ = nullptr;
+  std::size_t sizeBeforeFill_ = 0;
 };
 
 }  // namespace ferret

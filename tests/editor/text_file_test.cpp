@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/lit_words.h"
 #include "editor/text_file.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_directory.h"
@@ -48,6 +49,21 @@ TEST_F(TextFileTest, UneditedTextsSaveByteForByte) {
     ASSERT_EQ(saveTextFile(copy, editor), FileResult::kDone);
     EXPECT_EQ(readFile(copy), bytes);
   }
+}
+
+TEST_F(TextFileTest, ALitTextSavesTheBytesItWasLoadedFrom) {
+  const std::string bytes = "Headline: Otters\r\nThe otter's den\r\nNa\xefve otters, caf\xc3\xa9\r\n\x01otter\n";
+  const std::string path = directory.file("lit.txt");
+  writeFile(path, bytes);
+  ASSERT_EQ(loadTextFile(path, editor), FileResult::kDone);
+  const LitWords lit("otter caf\xc3\xa9", editor.document());
+  ASSERT_EQ(lit.count(), 5u);
+  for (std::size_t i = 0; i < lit.count(); ++i)  // the moves select the matches; nothing changes
+    editor.select(*lit.next(editor.selection()));
+  EXPECT_FALSE(editor.modified());
+  const std::string copy = directory.file("copy.txt");
+  ASSERT_EQ(saveTextFile(copy, editor), FileResult::kDone);
+  EXPECT_EQ(readFile(copy), bytes);
 }
 
 TEST_F(TextFileTest, EditedCrLfTextKeepsItsLineEnds) {
