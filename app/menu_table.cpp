@@ -67,11 +67,14 @@ constexpr MenuEntry kMenuBar[] = {
 };
 
 constexpr StatusItemEntry kStatusLine[] = {
-    {nullptr, kbF10, cmMenu},
-    {"~F1~ Help", kbF1, cmHelp},
-    {"~Alt-X~ Exit", kbAltX, cmQuit},
-    {"~Alt-F3~ Close", kbAltF3, cmClose},
-    {"~Alt-C~ Copy'n'Save", kbAltC, cmCopyAndSave},
+    {nullptr, kbF10, cmMenu, false},
+    {"~F1~ Help", kbF1, cmHelp, false},
+    {"~Alt-X~ Exit", kbAltX, cmQuit, false},
+    {"~Alt-F3~ Close", kbAltF3, cmClose, false},
+    {"~Alt-C~ Copy'n'Save", kbAltC, cmCopyAndSave, false},
+    // Only while a fetched document with lit words has the focus.
+    {"~F4~ Next", kbF4, cmNextMatch, true},
+    {"~Shift-F4~ Prev", kbShiftF4, cmPreviousMatch, true},
 };
 
 }  // namespace
@@ -125,11 +128,12 @@ std::string menuItemLabel(const MenuItemEntry& item, std::size_t width) {
   return label + item.keyName;
 }
 
-std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> table, std::size_t screenWidth) {
+std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> table, std::size_t screenWidth,
+                                            const CommandEnabled& enabled) {
   std::vector<StatusItemSpan> spans;
   std::size_t column = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].text == nullptr)
+    if (table[i].text == nullptr || (table[i].whileEnabled && !(enabled && enabled(table[i].command))))
       continue;
     const std::size_t width = visibleLength(table[i].text) + 2;
     if (column + width - 2 < screenWidth)  // the closing blank may be cut off
@@ -139,8 +143,9 @@ std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> tab
   return spans;
 }
 
-int statusItemAt(std::span<const StatusItemEntry> table, std::size_t screenWidth, std::size_t column) {
-  for (const StatusItemSpan& span : statusItemSpans(table, screenWidth))
+int statusItemAt(std::span<const StatusItemEntry> table, std::size_t screenWidth, std::size_t column,
+                 const CommandEnabled& enabled) {
+  for (const StatusItemSpan& span : statusItemSpans(table, screenWidth, enabled))
     if (column >= span.column && column < span.column + span.width)
       return static_cast<int>(span.item);
   return -1;

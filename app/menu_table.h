@@ -10,6 +10,7 @@
 // aligned in a column.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,11 +35,13 @@ inline constexpr KeyCode kbAltC = 0x2E00;
 inline constexpr KeyCode kbF1 = 0x3B00;
 inline constexpr KeyCode kbF2 = 0x3C00;
 inline constexpr KeyCode kbF3 = 0x3D00;
+inline constexpr KeyCode kbF4 = 0x3E00;
 inline constexpr KeyCode kbF5 = 0x3F00;
 inline constexpr KeyCode kbF6 = 0x4000;
 inline constexpr KeyCode kbF7 = 0x4100;
 inline constexpr KeyCode kbF8 = 0x4200;
 inline constexpr KeyCode kbF10 = 0x4400;
+inline constexpr KeyCode kbShiftF4 = 0x5700;
 inline constexpr KeyCode kbShiftF6 = 0x5900;
 inline constexpr KeyCode kbCtrlF5 = 0x6200;
 inline constexpr KeyCode kbAltF3 = 0x6A00;
@@ -67,7 +70,11 @@ struct StatusItemEntry {
   const char* text;
   KeyCode keyCode;
   Command command;
+  bool whileEnabled;  // shown only while its command is enabled
 };
+
+/// Whether a command is enabled, for the items shown only while theirs is.
+using CommandEnabled = std::function<bool(Command)>;
 
 /// The menus of the menu bar, left to right.
 std::span<const MenuEntry> menuBarTable();
@@ -98,10 +105,13 @@ struct StatusItemSpan {
 
 /// The spans of the items of table that show a text, in order, each item
 /// " text " directly after the previous one. Items that would not fit within
-/// screenWidth columns are left out.
-std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> table, std::size_t screenWidth);
+/// screenWidth columns are left out, and so are the items shown only while
+/// their command is enabled unless enabled says it is (none without enabled).
+std::vector<StatusItemSpan> statusItemSpans(std::span<const StatusItemEntry> table, std::size_t screenWidth,
+                                            const CommandEnabled& enabled = nullptr);
 
 /// The item whose span holds column (0-based), or -1.
-int statusItemAt(std::span<const StatusItemEntry> table, std::size_t screenWidth, std::size_t column);
+int statusItemAt(std::span<const StatusItemEntry> table, std::size_t screenWidth, std::size_t column,
+                 const CommandEnabled& enabled = nullptr);
 
 }  // namespace ferret

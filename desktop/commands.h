@@ -67,11 +67,18 @@ inline constexpr Command cmRelateDocument = 218;
 inline constexpr Command cmRemoveRelevant = 219;
 inline constexpr Command cmAbortTransfer = 220;
 inline constexpr Command cmViewSource = 221;
+/// Move to the next or the previous lit word of a fetched document.
+inline constexpr Command cmNextMatch = 230;
+inline constexpr Command cmPreviousMatch = 231;
 
 /// The commands that exist only while an editor has the focus; the
 /// application disables them at start.
 inline constexpr Command kEditorCommands[] = {
     cmSave, cmSaveAs, cmCut, cmCopy, cmPaste, cmClear, cmUndo, cmFind, cmReplace, cmSearchAgain,
 };
+
+/// The commands that exist only while an editor with lit words has the
+/// focus; the application disables them at start.
+inline constexpr Command kMatchCommands[] = {cmNextMatch, cmPreviousMatch};
 
 }  // namespace ferret

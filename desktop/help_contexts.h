@@ -40,6 +40,8 @@ inline constexpr HelpContext hcRelevantList = 23;
 inline constexpr HelpContext hcEditorWindow = 24;
 /// The status dialog of a document transfer.
 inline constexpr HelpContext hcStatusDialog = 25;
+/// An editor window showing a fetched document with the question's words lit.
+inline constexpr HelpContext hcLitDocument = 26;
 
 /// The first topic number that no view carries.
 inline constexpr HelpContext kFirstFreeTopic = 1000;

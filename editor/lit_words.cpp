@@ -92,4 +92,10 @@ void LitWords::rescan(std::size_t start, std::size_t end) {
   matches_.insert(at, found.begin(), found.end());
 }
 
+std::string matchCountText(std::size_t count) {
+  if (count == 0)
+    return "no matches";
+  return std::to_string(count) + (count == 1 ? " match" : " matches");
+}
+
 }  // namespace ferret

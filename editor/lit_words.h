@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,5 +63,8 @@ class LitWords final : public TextObserver {
   TextDocument& document_;
   std::vector<TextRange> matches_;
 };
+
+/// "1 match", "12 matches", "no matches".
+std::string matchCountText(std::size_t count);
 
 }  // namespace ferret

@@ -92,7 +92,7 @@ void getDocument(Session& session, QuestionData& data, QuestionView& view, Focus
   if (fetch(session, entry, view) == 0) {
     switch (documentDisposition(entry.isText, entry.size)) {
       case DocumentDisposition::kShow:
-        view.openDocumentWindow(spoolPath);
+        view.openDocumentWindow(spoolPath, data.query);
         break;
       case DocumentDisposition::kTooLargeSave:
         view.showInformation(kTooLargeMessage);

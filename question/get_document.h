@@ -6,7 +6,8 @@
 //
 // The document is retrieved into the spool file (spoolPath) while the view's
 // status dialog shows progress. Then:
-//   text, reported size <= kDisplayLimit   view.openDocumentWindow(spoolPath)
+//   text, reported size <= kDisplayLimit   view.openDocumentWindow(spoolPath,
+//                                          data.query), the question's words lit
 //   text, larger                           view.showInformation("Too large to
 //                                          display"), then the save flow
 //   not text                               the save flow

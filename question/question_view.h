@@ -55,8 +55,9 @@ class QuestionView {
   /// The "Save File" dialog (wildcard "*.*", input label "~N~ame", history
   /// list 100, initial name "*.*"): the chosen path, nullopt when cancelled.
   virtual std::optional<std::string> askSaveFileName() = 0;
-  /// Opens the document at path as an untitled text in a new viewer window.
-  virtual void openDocumentWindow(const std::string& path) = 0;
+  /// Opens the document at path as an untitled text in a new viewer window,
+  /// with the words of question (the one that found it) lit.
+  virtual void openDocumentWindow(const std::string& path, const std::string& question) = 0;
 
   /// The status dialog that shows a retrieval's progress and takes the
   /// user's abort; null for none. getDocument installs it for the transfer.

@@ -138,6 +138,7 @@ TClientApp::TClientApp(const int& argc, char* argv[], Session& session)
   setMainWidget(&desktop_);
   setDialogParent(&desktop_);
   commandSet().disable(kEditorCommands);
+  commandSet().disable(kMatchCommands);
   bindings_ = keyBindings(isLinuxConsole());
   installHandlers();
   addTimer(kIdleIntervalMs);

@@ -18,11 +18,13 @@ std::vector<FKey> finalCutKeys(KeyCode keyCode, bool linuxConsole) {
     case kbF1: return {FKey::F1};
     case kbF2: return {FKey::F2};
     case kbF3: return {FKey::F3};
+    case kbF4: return {FKey::F4};
     case kbF5: return {FKey::F5};
     case kbF6: return {FKey::F6};
     case kbF7: return {FKey::F7};
     case kbF8: return {FKey::F8};
     case kbF10: return {FKey::F10};
+    case kbShiftF4: return {linuxConsole ? FKey::F14 : FKey::F16};
     case kbShiftF6: return {linuxConsole ? FKey::F16 : FKey::F18};
     case kbCtrlF5: return {FKey::F29};
     // xterm-like terminal descriptions (xterm-256color, tmux-256color) name

@@ -18,6 +18,10 @@ std::uint64_t commandStates() {
   return states;
 }
 
+bool commandEnabled(Command command) {
+  return commandSet().enabled(command);
+}
+
 bool leftButton(const finalcut::FMouseEvent* event) {
   return (static_cast<int>(event->getButton()) & static_cast<int>(finalcut::MouseButton::Left)) != 0;
 }
@@ -55,7 +59,7 @@ void TStatusLine::draw() {
   const auto& colors = getColorTheme();
   setColor(colors->statusbar_fg, colors->statusbar_bg);
   print() << finalcut::FPoint{1, 1} << finalcut::FString(getWidth(), L' ');
-  for (const StatusItemSpan& span : statusItemSpans(statusLineTable(), getWidth()))
+  for (const StatusItemSpan& span : statusItemSpans(statusLineTable(), getWidth(), commandEnabled))
     drawItem(span.item, span.column, static_cast<int>(span.item) == pressedItem_);
 }
 
@@ -88,7 +92,7 @@ void TStatusLine::drawItem(std::size_t item, std::size_t column, bool pressed) {
 int TStatusLine::itemAt(const finalcut::FMouseEvent* event) const {
   if (event->getY() != 1 || event->getX() < 1)
     return -1;
-  return statusItemAt(statusLineTable(), getWidth(), static_cast<std::size_t>(event->getX() - 1));
+  return statusItemAt(statusLineTable(), getWidth(), static_cast<std::size_t>(event->getX() - 1), commandEnabled);
 }
 
 void TStatusLine::onMouseDown(finalcut::FMouseEvent* event) {

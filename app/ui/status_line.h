@@ -6,7 +6,9 @@
 // the other. A left click posts the item's command when the button is
 // released over the same item; the keys of the items are bound by the
 // application's key filter, not here. Items whose command is disabled are
-// drawn in the inactive colour and do nothing.
+// drawn in the inactive colour and do nothing; the items marked to be shown
+// only while their command is enabled (the moves between lit words) are then
+// left out.
 
 #include <final/final.h>
 

@@ -103,8 +103,12 @@ bool TClientEditWindow::load(const std::string& fileName) {
   return true;
 }
 
+HelpContext TClientEditWindow::ownHelpContext() const {
+  return view_.litWords() != nullptr ? hcLitDocument : hcEditorWindow;
+}
+
 void TClientEditWindow::reveal() {
-  setHelpContext(hcEditorWindow);
+  setHelpContext(ownHelpContext());
   view_.setFocusable(true);
   setVisible();  // hide() cleared it, and show() draws only visible widgets
   show();
@@ -128,6 +132,7 @@ void TClientEditWindow::conceal() {
   setHelpContext(hcNoContext);
   hide();
   commandSet().disable(kEditorCommands);
+  commandSet().disable(kMatchCommands);
   finalcut::FDialog* front = frontWindow();
   if (front == nullptr)
     return;
@@ -145,13 +150,27 @@ void TClientEditWindow::makeClipboard() {
   updateTitle();
 }
 
+void TClientEditWindow::lightWords(const std::string& question) {
+  view_.light(question);
+  setHelpContext(ownHelpContext());
+  if (view_.hasFocus())
+    view_.updateCommands();
+  updateTitle();
+}
+
 void TClientEditWindow::updateTitle() {
-  const std::string title = view_.isClipboard() ? kClipboardTitle : fileName_.empty() ? kUntitled : fileName_;
+  std::string title = view_.isClipboard() ? kClipboardTitle : fileName_.empty() ? kUntitled : fileName_;
+  if (const LitWords* lit = view_.litWords()) {
+    titledMatches_ = lit->count();
+    title += " - " + matchCountText(titledMatches_);
+  }
   setText(finalcut::FString(toDisplayText(title)));
   redraw();
 }
 
 void TClientEditWindow::syncFrame() {
+  if (const LitWords* lit = view_.litWords(); lit != nullptr && lit->count() != titledMatches_)
+    updateTitle();  // an edit lit or darkened a word
   const TextEditor& editor = view_.editor();
   const std::size_t lines = editor.document().lineCount();
   const std::size_t page = std::max<std::size_t>(view_.getHeight(), 1);
@@ -274,6 +293,8 @@ bool TClientEditWindow::handleCommand(Command command) {
     case cmFind: view_.find(); return true;
     case cmReplace: view_.replace(); return true;
     case cmSearchAgain: view_.searchAgain(); return true;
+    case cmNextMatch: view_.nextMatch(); return true;
+    case cmPreviousMatch: view_.previousMatch(); return true;
     case cmUpdateTitle: updateTitle(); return true;
     default: return false;
   }
@@ -346,11 +367,12 @@ TClientEditWindow* openEditWindow(const char* fileName, bool visible) {
   return window;
 }
 
-void openDocumentWindow(const char* fileName) {
+void openDocumentWindow(const char* fileName, const std::string& question) {
   TClientEditWindow* window = openEditWindow(fileName, true);
   if (window == nullptr)
     return;
   window->clearFileName();
+  window->lightWords(question);
   window->handleCommand(cmUpdateTitle);
 }
 

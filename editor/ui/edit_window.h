@@ -13,6 +13,11 @@
 // (ends the current selection file, then closes as usual), the Edit menu's
 // commands, and the cmUpdateTitle broadcast.
 //
+// A fetched document opened with its question (openDocumentWindow) lights
+// the question's words: the title tells how many there are ("Untitled - 12
+// matches"), F4 and Shift-F4 (cmNextMatch, cmPreviousMatch) select the next
+// and the previous one, and F1 explains them (hcLitDocument).
+//
 // Closing or quitting with a modified text asks, for a named text, "<name>
 // has been modified. Save?" (Yes saves and goes on only if the save worked,
 // No discards, Cancel stays); an untitled text is discarded without a
@@ -50,6 +55,9 @@ class TClientEditWindow final : public finalcut::FDialog,
   /// Makes this the clipboard window: title "Clipboard", no undo, hidden when closed.
   void makeClipboard();
 
+  /// Lights the words of question in the text (see the top).
+  void lightWords(const std::string& question);
+
   const std::string& fileName() const { return fileName_; }
   /// Unties the window from its file (the text stays); the title follows on cmUpdateTitle.
   void clearFileName() { fileName_.clear(); }
@@ -73,6 +81,7 @@ class TClientEditWindow final : public finalcut::FDialog,
   bool saveFile();
   void copyAndSave();
   void updateTitle();
+  HelpContext ownHelpContext() const;
   void syncFrame();
   std::size_t maximumTop() const;
   std::size_t maximumLeft() const;
@@ -81,6 +90,7 @@ class TClientEditWindow final : public finalcut::FDialog,
 
   std::string fileName_;
   bool closeAgreed_ = false;
+  std::size_t titledMatches_ = 0;  // the count of lit words the title shows
   TEditorView view_{this};
   finalcut::FScrollbar verticalBar_{finalcut::Orientation::Vertical, this};
   finalcut::FScrollbar horizontalBar_{finalcut::Orientation::Horizontal, this};
@@ -93,8 +103,9 @@ class TClientEditWindow final : public finalcut::FDialog,
 TClientEditWindow* openEditWindow(const char* fileName, bool visible);
 
 /// Shows fileName (a retrieved document) as an untitled text in a new
-/// visible window; does nothing when it cannot be opened.
-void openDocumentWindow(const char* fileName);
+/// visible window with the words of question lit; does nothing when it
+/// cannot be opened.
+void openDocumentWindow(const char* fileName, const std::string& question);
 
 /// Makes the hidden clipboard window, once; null when it could not be made.
 TClientEditWindow* makeClipboardWindow();

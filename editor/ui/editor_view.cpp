@@ -21,6 +21,35 @@ constexpr std::size_t kTabWidth = 8;
 constexpr int kWheelLines = 3;
 /// The horizontal scroll bar reaches at least this far.
 constexpr std::size_t kMinimumScrollWidth = 256;
+/// The lit words: black on yellow, the highlighter's colour (brown, the
+/// yellow of eight colours, on terminals with fewer than 16).
+constexpr finalcut::FColor kLitForeground = finalcut::FColor::Black;
+constexpr finalcut::FColor kLitBackground = finalcut::FColor::Yellow;
+constexpr finalcut::FColor kLitBackground8 = finalcut::FColor::Brown;
+
+/// The colours the terminal shows: 1 for none (lit words are drawn reversed there).
+int terminalColors() {
+  const auto output = finalcut::FVTerm::getFOutput();
+  return output == nullptr || output->isMonochron() ? 1 : output->getMaxColor();
+}
+
+/// Walks the lit words along one line: whether each offset, in rising order, is lit.
+class LitCursor {
+ public:
+  LitCursor(const LitWords* lit, std::size_t lineStart)
+      : matches_(lit != nullptr ? lit->matches() : std::span<const TextRange>{}),
+        next_(lit != nullptr ? lit->firstEndingAfter(lineStart) : 0) {}
+
+  bool litAt(std::size_t offset) {
+    while (next_ < matches_.size() && matches_[next_].end <= offset)
+      ++next_;
+    return next_ < matches_.size() && matches_[next_].start <= offset;
+  }
+
+ private:
+  std::span<const TextRange> matches_;
+  std::size_t next_;
+};
 
 TEditorView*& clipboardView() {
   static TEditorView* view = nullptr;
@@ -95,8 +124,10 @@ TEditorView::TEditorView(finalcut::FWidget* parent) : FWidget(parent) {
 TEditorView::~TEditorView() {
   if (clipboardView() == this)
     clipboardView() = nullptr;
-  if (hasFocus())
+  if (hasFocus()) {
     commandSet().disable(kEditorCommands);
+    commandSet().disable(kMatchCommands);
+  }
 }
 
 void TEditorView::makeClipboard() {
@@ -107,6 +138,35 @@ void TEditorView::makeClipboard() {
 void TEditorView::textReset() {
   top_ = 0;
   left_ = 0;
+  afterChange();
+}
+
+void TEditorView::light(std::string_view question) {
+  lit_ = std::make_unique<LitWords>(question, editor_.document());
+  if (lit_->count() > 0)
+    editor_.setCursor(lit_->matches().front().start, false);
+  selectMatch(std::nullopt);
+}
+
+void TEditorView::nextMatch() {
+  if (lit_ != nullptr)
+    if (const std::optional<TextRange> match = lit_->next(editor_.selection()))
+      selectMatch(match);
+}
+
+void TEditorView::previousMatch() {
+  if (lit_ != nullptr)
+    if (const std::optional<TextRange> match = lit_->previous(editor_.selection()))
+      selectMatch(match);
+}
+
+void TEditorView::selectMatch(std::optional<TextRange> match) {
+  if (match)
+    editor_.select(*match);
+  // A match out of view comes a third down the page, with its context above it.
+  const std::size_t line = editor_.cursorLine();
+  if (line < top_ || line >= top_ + pageLines())
+    top_ = line - std::min(line, pageLines() / 3);
   afterChange();
 }
 
@@ -159,17 +219,36 @@ void TEditorView::draw() {
   placeCursor();
 }
 
-void TEditorView::drawLine(std::size_t line, int row) {
+void TEditorView::setCellStyle(CellStyle style) {
   const auto& colors = getColorTheme();
+  switch (style) {
+    case CellStyle::kSelected: setColor(colors->dialog_bg, colors->dialog_fg); break;  // the selection shows inverted
+    case CellStyle::kLit:
+      if (const int shown = terminalColors(); shown < 8) {
+        setColor(colors->dialog_fg, colors->dialog_bg);
+        setReverse(true);
+      } else {
+        setColor(kLitForeground, shown >= 16 ? kLitBackground : kLitBackground8);
+      }
+      return;
+    case CellStyle::kPlain: setColor(colors->dialog_fg, colors->dialog_bg); break;
+  }
+  if (lit_ != nullptr && isReverse())
+    unsetReverse();
+}
+
+void TEditorView::drawLine(std::size_t line, int row) {
   const std::size_t width = getWidth();
   TextDocument& document = editor_.document();
   print() << FPoint{1, row + 1};
   std::size_t column = 0;  // cells drawn
-  const auto blank = [&](std::size_t count, bool selected) {
-    if (selected)
-      setColor(colors->dialog_bg, colors->dialog_fg);  // the selection shows inverted
-    else
-      setColor(colors->dialog_fg, colors->dialog_bg);
+  CellStyle current = CellStyle::kPlain;
+  setCellStyle(current);
+  const auto style = [&](CellStyle wanted) {
+    if (wanted != current)
+      setCellStyle(current = wanted);
+  };
+  const auto blank = [&](std::size_t count) {
     for (; count > 0 && column < width; --count, ++column)
       print(L' ');
   };
@@ -177,6 +256,7 @@ void TEditorView::drawLine(std::size_t line, int row) {
     const std::size_t lineStart = document.lineStart(line);
     const std::string_view text = document.lineText(line);
     const TextRange selection = editor_.selection();
+    LitCursor lit(lit_.get(), lineStart);
     for (CellWalker walker(text); !walker.done() && column < width; walker.advance()) {
       const CellCharacter& character = walker.current();
       const std::size_t offset = lineStart + character.offset;
@@ -184,16 +264,17 @@ void TEditorView::drawLine(std::size_t line, int row) {
       const std::size_t end = character.cell + character.width;
       if (end <= left_)
         continue;
+      style(selected ? CellStyle::kSelected : lit.litAt(offset) ? CellStyle::kLit : CellStyle::kPlain);
       if (character.cell < left_ || character.code == U'\t' || column + character.width > width) {
-        blank(end - std::max(character.cell, left_), selected);  // a tab, or a character cut by an edge
+        blank(end - std::max(character.cell, left_));  // a tab, or a character cut by an edge
         continue;
       }
-      blank(0, selected);
       print(glyphOf(text.substr(character.offset, character.length)));
       column += character.width;
     }
   }
-  blank(width - std::min(column, width), false);
+  style(CellStyle::kPlain);
+  blank(width - std::min(column, width));
 }
 
 void TEditorView::placeCursor() {
@@ -330,6 +411,7 @@ void TEditorView::onFocusIn(finalcut::FFocusEvent* event) {
 void TEditorView::onFocusOut(finalcut::FFocusEvent* event) {
   FWidget::onFocusOut(event);
   commandSet().disable(kEditorCommands);
+  commandSet().disable(kMatchCommands);
 }
 
 bool TEditorView::canDo(std::uint16_t command) const {
@@ -344,12 +426,16 @@ bool TEditorView::canDo(std::uint16_t command) const {
     case cmFind:
     case cmReplace:
     case cmSearchAgain: return true;
+    case cmNextMatch:
+    case cmPreviousMatch: return lit_ != nullptr && lit_->count() > 0;
     default: return false;
   }
 }
 
 void TEditorView::updateCommands() const {
   for (Command command : kEditorCommands)
+    commandSet().set(command, canDo(command));
+  for (Command command : kMatchCommands)
     commandSet().set(command, canDo(command));
 }
 

@@ -18,13 +18,21 @@
 // While the view has the focus it keeps the editor commands (Cut, Copy,
 // Paste, Clear, Undo, Save, Save as, Find, Replace, Search again) enabled
 // as far as they can act, and disables all of them when it loses it.
+//
+// A view may light the words of a question (light()): they are drawn in the
+// highlight colour (reverse on a terminal without colours), the selection
+// drawn over them, and Next match / Previous match select them in turn.
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <final/final.h>
 
+#include "editor/lit_words.h"
 #include "editor/text_editor.h"
 
 namespace ferret {
@@ -72,9 +80,20 @@ class TEditorView final : public finalcut::FWidget {
   /// The text was replaced from outside (a load): cursor and view at the start.
   void textReset();
 
+  /// Lights the words of question in the text from now on, with the cursor
+  /// on the first of them and its line in view.
+  void light(std::string_view question);
+  /// The lit words; null unless light() was called.
+  const LitWords* litWords() const { return lit_.get(); }
+  /// Selects the next or the previous lit word (round the text) and shows it.
+  void nextMatch();
+  void previousMatch();
+
  private:
   void draw() override;
   void drawLine(std::size_t line, int row);
+  enum class CellStyle { kPlain, kSelected, kLit };
+  void setCellStyle(CellStyle style);
   void placeCursor();
   void onKeyPress(finalcut::FKeyEvent* event) override;
   void onMouseDown(finalcut::FMouseEvent* event) override;
@@ -92,10 +111,12 @@ class TEditorView final : public finalcut::FWidget {
   /// After every change: cursor into view, commands, frame, screen.
   void afterChange();
   void revealCursor();
+  void selectMatch(std::optional<TextRange> match);
   std::size_t pageLines() const;
   void reportMemoryShortage(bool done);
 
   TextEditor editor_;
+  std::unique_ptr<LitWords> lit_;
   std::size_t top_ = 0;
   std::size_t left_ = 0;
   bool clipboard_ = false;

@@ -250,8 +250,8 @@ std::optional<std::string> TQuestionWindow::askSaveFileName() {
   return name;
 }
 
-void TQuestionWindow::openDocumentWindow(const std::string& path) {
-  ferret::openDocumentWindow(path.c_str());
+void TQuestionWindow::openDocumentWindow(const std::string& path, const std::string& question) {
+  ferret::openDocumentWindow(path.c_str(), question);
 }
 
 ProgressDisplay* TQuestionWindow::statusDialog() {

@@ -92,7 +92,7 @@ class TQuestionWindow final : public finalcut::FDialog,
   void showError(const std::string& text) override;
   void showInformation(const std::string& text) override;
   std::optional<std::string> askSaveFileName() override;
-  void openDocumentWindow(const std::string& path) override;
+  void openDocumentWindow(const std::string& path, const std::string& question) override;
   ProgressDisplay* statusDialog() override;
 
  private:

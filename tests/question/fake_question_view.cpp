@@ -42,9 +42,10 @@ std::optional<std::string> FakeQuestionView::askSaveFileName() {
   return saveAnswer;
 }
 
-void FakeQuestionView::openDocumentWindow(const std::string& path) {
+void FakeQuestionView::openDocumentWindow(const std::string& path, const std::string& question) {
   events.push_back("open: " + path);
   openedTexts.push_back(readFile(path));
+  openedQuestions.push_back(question);
 }
 
 std::vector<std::string> FakeQuestionView::only(const std::string& prefix) const {

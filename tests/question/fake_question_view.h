@@ -21,7 +21,7 @@ class FakeQuestionView : public QuestionView {
   void showError(const std::string& text) override { events.push_back("error: " + text); }
   void showInformation(const std::string& text) override { events.push_back("info: " + text); }
   std::optional<std::string> askSaveFileName() override;
-  void openDocumentWindow(const std::string& path) override;
+  void openDocumentWindow(const std::string& path, const std::string& question) override;
   ProgressDisplay* statusDialog() override { return progress; }
 
   /// Only the events that begin with prefix ("message: ", "error: ", ...), prefix removed.
@@ -34,6 +34,8 @@ class FakeQuestionView : public QuestionView {
   std::vector<std::string> openedTexts;
   /// Called when the "Save File" dialog is asked for, before it answers.
   std::function<void()> onAskSave;
+  /// The question each viewer window was to light.
+  std::vector<std::string> openedQuestions;
   /// Called with each message as it is drawn.
   std::function<void(const std::string&)> onMessage;
   ProgressDisplay* progress = nullptr;

@@ -85,11 +85,13 @@ std::string letters(std::size_t n) {
 
 TEST_F(GetDocumentTest, AShortTextIsShownWithItsHeadlineLine) {
   listed("TEXT", 1, {"Hello, world\n"});
+  data->setQuery("hello worlds");
   getDocument(session, *data, view, 0);
   EXPECT_EQ(view.events, (std::vector<std::string>{"message: Retrieving 13 bytes...",
                                                    "open: " + std::string(spoolPath), "message: "}));
   ASSERT_EQ(view.openedTexts.size(), 1u);
   EXPECT_EQ(view.openedTexts[0], std::string("Headline: ") + kLine + "\nHello, world\n");
+  EXPECT_EQ(view.openedQuestions, std::vector<std::string>{"hello worlds"}) << "the viewer lights the question's words";
   // The window's status dialog saw the transfer, the end included.
   ASSERT_FALSE(statusDialog.calls.empty());
   EXPECT_EQ(statusDialog.calls.back(), -1);

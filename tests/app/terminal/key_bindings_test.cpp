@@ -26,6 +26,9 @@ TEST(KeyBindings, EveryTabledKeyCodeHasAKey) {
 TEST(KeyBindings, ModifiedFunctionKeysDependOnTheTerminal) {
   EXPECT_EQ(finalCutKeys(kbShiftF6, false), std::vector<FKey>{FKey::F18});
   EXPECT_EQ(finalCutKeys(kbShiftF6, true), std::vector<FKey>{FKey::F16});
+  EXPECT_EQ(finalCutKeys(kbShiftF4, false), std::vector<FKey>{FKey::F16});
+  EXPECT_EQ(finalCutKeys(kbShiftF4, true), std::vector<FKey>{FKey::F14});
+  EXPECT_EQ(finalCutKeys(kbF4, false), std::vector<FKey>{FKey::F4});
   EXPECT_EQ(finalCutKeys(kbCtrlF5, false), std::vector<FKey>{FKey::F29});
   EXPECT_EQ(finalCutKeys(kbAltF3, false), (std::vector<FKey>{FKey::Meta_f3, FKey::F51}));
   EXPECT_EQ(finalCutKeys(kbShiftDel, false), std::vector<FKey>{FKey::Shift_del_char});
