@@ -72,9 +72,11 @@ constexpr StatusItemEntry kStatusLine[] = {
     {"~Alt-X~ Exit", kbAltX, cmQuit, false},
     {"~Alt-F3~ Close", kbAltF3, cmClose, false},
     {"~Alt-C~ Copy'n'Save", kbAltC, cmCopyAndSave, false},
-    // Only while a fetched document with lit words has the focus.
-    {"~F4~ Next", kbF4, cmNextMatch, true},
-    {"~Shift-F4~ Prev", kbShiftF4, cmPreviousMatch, true},
+    // Only while a fetched document with lit words has the focus: F4 for the
+    // next lit word, Shift-F4 for the previous one. Both keys in one short
+    // item, so that it fits beside the others and the free-memory display.
+    {"~F4~/~Shift-F4~", kbF4, cmNextMatch, true},
+    {nullptr, kbShiftF4, cmPreviousMatch, false},
 };
 
 }  // namespace

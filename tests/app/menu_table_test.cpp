@@ -86,16 +86,19 @@ TEST(StatusLine, ItemsInDisplayOrder) {
   EXPECT_EQ(items[0].text, nullptr);
   EXPECT_EQ(items[0].keyCode, 0x4400);
   EXPECT_EQ(items[0].command, cmMenu);
-  const char* texts[] = {"~F1~ Help", "~Alt-X~ Exit", "~Alt-F3~ Close", "~Alt-C~ Copy'n'Save", "~F4~ Next",
-                         "~Shift-F4~ Prev"};
+  const char* texts[] = {"~F1~ Help", "~Alt-X~ Exit", "~Alt-F3~ Close", "~Alt-C~ Copy'n'Save", "~F4~/~Shift-F4~",
+                         nullptr};
   const KeyCode keys[] = {0x3B00, 0x2D00, 0x6A00, 0x2E00, 0x3E00, 0x5700};
   const Command commands[] = {9, 1, 4, 211, cmNextMatch, cmPreviousMatch};
   for (std::size_t i = 1; i < items.size(); ++i) {
-    EXPECT_STREQ(items[i].text, texts[i - 1]);
+    if (texts[i - 1] == nullptr)
+      EXPECT_EQ(items[i].text, nullptr);
+    else
+      EXPECT_STREQ(items[i].text, texts[i - 1]);
     EXPECT_EQ(items[i].keyCode, keys[i - 1]);
     EXPECT_EQ(items[i].command, commands[i - 1]);
     // The moves between lit words show only while a window with lit words has the focus.
-    EXPECT_EQ(items[i].whileEnabled, i >= 5) << texts[i - 1];
+    EXPECT_EQ(items[i].whileEnabled, i == 5) << i;
   }
 }
 
@@ -103,15 +106,15 @@ TEST(StatusLine, TheMovesBetweenLitWordsShowOnlyWhileEnabled) {
   const auto table = statusLineTable();
   const CommandEnabled lit = [](Command command) { return command == cmNextMatch || command == cmPreviousMatch; };
   const auto spans = statusItemSpans(table, 80, lit);
-  ASSERT_EQ(spans.size(), 6u) << "all of them fit on 80 columns";
-  // ... " Alt-C Copy'n'Save " " F4 Next " " Shift-F4 Prev "
+  ASSERT_EQ(spans.size(), 5u);
+  // ... " Alt-C Copy'n'Save " " F4/Shift-F4 ", clear of the free-memory
+  // display in the last twelve columns.
+  EXPECT_EQ(spans[4].item, 5u);
   EXPECT_EQ(spans[4].column, 54u);
-  EXPECT_EQ(spans[4].width, 9u);
-  EXPECT_EQ(spans[5].column, 63u);
-  EXPECT_EQ(spans[5].width, 15u);
-  EXPECT_EQ(statusItemAt(table, 80, 64, lit), 6);
-  EXPECT_EQ(statusItemAt(table, 80, 64, [](Command) { return false; }), -1);
-  EXPECT_EQ(statusItemSpans(table, 80, [](Command command) { return command == cmNextMatch; }).size(), 5u);
+  EXPECT_EQ(spans[4].width, 13u);
+  EXPECT_EQ(statusItemAt(table, 80, 60, lit), 5);
+  EXPECT_EQ(statusItemAt(table, 80, 60, [](Command) { return false; }), -1);
+  EXPECT_EQ(statusItemSpans(table, 80).size(), 4u);
 }
 
 TEST(StatusLine, SpansAndHitTesting) {
