@@ -9,11 +9,10 @@ Usage: python3 test_editor.py <path of the ferret binary> [unittest options]
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import DEFAULT_TIMEOUT, POLL_INTERVAL, FerretSession  # noqa: E402
+from tmux_harness import FerretSession, poll  # noqa: E402
 
 FERRET = None
 NOT_FOUND = "Search string not found."
@@ -56,18 +55,16 @@ class EditorTest(unittest.TestCase):
 
     def wait_file(self, session, name, expected):
         """Waits until the file holds exactly the bytes expected."""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        content = None
-        while time.monotonic() < deadline:
+        seen = {"content": None}
+
+        def written():
             try:
                 with open(session.path(name), "rb") as source:
-                    content = source.read()
-                if content == expected:
-                    return
+                    seen["content"] = source.read()
             except FileNotFoundError:
-                pass
-            time.sleep(POLL_INTERVAL)
-        self.assertEqual(content, expected)
+                return None
+            return True if seen["content"] == expected else None
+        poll(written, lambda: "%s holds %r, not %r" % (name, seen["content"], expected))
 
     def new_editor(self, session):
         """Opens an untitled editor through File, New; returns once typing reaches it."""

@@ -16,14 +16,12 @@ import struct
 import subprocess
 import sys
 import termios
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import FerretSession  # noqa: E402
+from tmux_harness import DEFAULT_TIMEOUT, POLL_INTERVAL, FerretSession, poll  # noqa: E402
 
 FERRET = None
-TIMEOUT = 30.0
 
 # Control sequences, character set switches and other escapes, to read the text between them.
 ESCAPES = re.compile(rb"\x1b\[[0-?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>78]|[\x00-\x09\x0b-\x1f]")
@@ -48,34 +46,32 @@ class Terminal:
     def read_until(self, text, start=0):
         """Reads until text shows (escape sequences left out) in what came after
         offset start; returns the offset of the output read so far."""
-        deadline = time.monotonic() + TIMEOUT
-        while True:
+        def shown():
             if text in ESCAPES.sub(b"", self.output[start:]):
                 return len(self.output)
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError("timed out waiting for %r; text since: %r"
-                                     % (text, ESCAPES.sub(b"", self.output[start:])[-1500:]))
-            ready, _, _ = select.select([self.master], [], [], left)
-            if ready:
-                try:
-                    self.output += os.read(self.master, 65536)
-                except OSError:  # the program has ended
-                    raise AssertionError("ferret ended before %r appeared" % text)
+            if not self._read(POLL_INTERVAL):
+                raise AssertionError("ferret ended before %r appeared" % text)
+            return None
+        return poll(shown, lambda: "timed out waiting for %r; text since: %r"
+                    % (text, ESCAPES.sub(b"", self.output[start:])[-1500:]), interval=0)
+
+    def _read(self, timeout):
+        """Adds what the program writes within timeout seconds; False once it has ended."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if ready:
+            try:
+                self.output += os.read(self.master, 65536)
+            except OSError:  # the program has ended
+                return False
+        return True
 
     def send(self, keys):
         os.write(self.master, keys)
 
     def wait_exit(self):
-        deadline = time.monotonic() + TIMEOUT
-        while self.process.poll() is None and time.monotonic() < deadline:
-            ready, _, _ = select.select([self.master], [], [], 0.1)
-            if ready:
-                try:
-                    self.output += os.read(self.master, 65536)
-                except OSError:
-                    break
-        return self.process.wait(timeout=TIMEOUT)
+        poll(lambda: True if self.process.poll() is not None or not self._read(0.1) else None,
+             lambda: "ferret did not end", interval=0)
+        return self.process.wait(timeout=DEFAULT_TIMEOUT)
 
     def close(self):
         if self.process.poll() is None:

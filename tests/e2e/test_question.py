@@ -9,16 +9,14 @@ Usage: python3 test_question.py <ferret> <ferret-server> [unittest options]
 
 import os
 import re
-import shutil
 import socket
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import DEFAULT_TIMEOUT, SOURCE_FILE, FerretSession  # noqa: E402
+from tmux_harness import SOURCE_FILE, FerretSession  # noqa: E402
+from wais_server import WaisServer  # noqa: E402
 
 FERRET = None
 SERVER = None
@@ -71,67 +69,9 @@ def free_port():
         return probe.getsockname()[1]
 
 
-class WaisServer:
-    """A ferret-server on a free local port, recording what it receives."""
-
-    def __init__(self, databases, fault=None):
-        self.directory = tempfile.mkdtemp(prefix="ferret-e2e-server-")
-        self.record = os.path.join(self.directory, "record")
-        self.log_path = os.path.join(self.directory, "server.log")
-        arguments = [SERVER, "--listen", "127.0.0.1:0", "--record", self.record,
-                     "--index-dir", os.path.join(self.directory, "index")]
-        if fault is not None:
-            arguments += ["--fault", fault]
-        for name, documents in databases.items():
-            folder = os.path.join(self.directory, name)
-            os.mkdir(folder)
-            for file_name, content in documents.items():
-                with open(os.path.join(folder, file_name), "wb") as output:
-                    output.write(content if isinstance(content, bytes) else content.encode())
-            arguments += ["--database", "%s=%s" % (name, folder)]
-        with open(self.log_path, "w") as log, open(os.path.join(self.directory, "server.err"), "w") as err:
-            self.process = subprocess.Popen(arguments, stdout=log, stderr=err)
-        self.port = self._wait_for_port()
-
-    def _wait_for_port(self):
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while time.monotonic() < deadline:
-            match = re.search(r"^listening on .*:(\d+)$", self.log(), re.M)
-            if match:
-                return int(match.group(1))
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.05)
-        self.close()
-        raise AssertionError("ferret-server did not start")
-
-    def log(self):
-        with open(self.log_path) as log:
-            return log.read()
-
-    def recorded(self):
-        """The received messages, oldest first."""
-        if not os.path.isdir(self.record):
-            return []
-        messages = []
-        for name in sorted(os.listdir(self.record)):
-            with open(os.path.join(self.record, name), "rb") as message:
-                messages.append(message.read())
-        return messages
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=DEFAULT_TIMEOUT)
-
-    def close(self):
-        self.stop()
-        shutil.rmtree(self.directory, ignore_errors=True)
-
-
 class QuestionTest(unittest.TestCase):
     def server(self, databases, fault=None):
-        server = WaisServer(databases, fault)
+        server = WaisServer(SERVER, databases, fault=fault, record=True)
         self.addCleanup(server.close)
         return server
 

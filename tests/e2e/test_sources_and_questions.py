@@ -7,16 +7,14 @@ Usage: python3 test_sources_and_questions.py <ferret> <ferret-server> <ferret-qu
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_harness import DEFAULT_TIMEOUT, SOURCE_FILE, FerretSession  # noqa: E402
+from wais_server import WaisServer  # noqa: E402
 
 FERRET = None
 SERVER = None
@@ -52,39 +50,6 @@ def list_lines(session, area):
     return [text for text in (line.ljust(column + width)[column:column + width].strip() for line in lines) if text]
 
 
-class WaisServer:
-    """A ferret-server on a free local port serving one directory per database."""
-
-    def __init__(self, databases):
-        self.directory = tempfile.mkdtemp(prefix="ferret-e2e-server-")
-        # A private index directory: tests never write into the user's cache.
-        arguments = [SERVER, "--listen", "127.0.0.1:0",
-                     "--index-dir", os.path.join(self.directory, ".index")]
-        for name, documents in databases.items():
-            folder = os.path.join(self.directory, name)
-            os.mkdir(folder)
-            for file_name, text in documents.items():
-                with open(os.path.join(folder, file_name), "w") as output:
-                    output.write(text)
-            arguments += ["--database", "%s=%s" % (name, folder)]
-        self.log = open(os.path.join(self.directory, "server.log"), "w+")
-        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=self.log, text=True)
-        line = self.process.stdout.readline()
-        match = re.match(r"listening on .*:(\d+)$", line.strip())
-        if match is None:
-            self.close()
-            raise AssertionError("ferret-server did not start: %r" % line)
-        self.port = int(match.group(1))
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=DEFAULT_TIMEOUT)
-        self.process.stdout.close()
-        self.log.close()
-        shutil.rmtree(self.directory, ignore_errors=True)
-
-
 class SourcesTest(unittest.TestCase):
     def session(self, **options):
         session = FerretSession(FERRET, **options)
@@ -92,7 +57,7 @@ class SourcesTest(unittest.TestCase):
         return session
 
     def server(self, databases):
-        server = WaisServer(databases)
+        server = WaisServer(SERVER, databases)
         self.addCleanup(server.close)
         return server
 

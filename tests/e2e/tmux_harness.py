@@ -21,10 +21,8 @@ import shlex
 import shutil
 import subprocess
 import tempfile
-import time
 
-DEFAULT_TIMEOUT = 30.0  # seconds; generous for a loaded two-core machine
-POLL_INTERVAL = 0.05
+from polling import DEFAULT_TIMEOUT, POLL_INTERVAL, poll  # noqa: F401 (the tests import them from here)
 
 _open_sessions = set()
 
@@ -161,14 +159,10 @@ class FerretSession:
     def wait_styled_change(self, row, before, timeout=DEFAULT_TIMEOUT):
         """Waits until line row looks different from before (a styled_line), as when a
         key only changes highlighting."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def changed():
             now = self.styled_line(row)
-            if now != before:
-                return now
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for line %d to change from %r" % (row, before))
-            time.sleep(POLL_INTERVAL)
+            return now if now != before else None
+        return poll(changed, lambda: "timed out waiting for line %d to change from %r" % (row, before), timeout)
 
     def cursor(self):
         """(column, row, visible) of the terminal cursor, 1-based."""
@@ -179,27 +173,17 @@ class FerretSession:
 
     def wait_cursor_row(self, row, timeout=DEFAULT_TIMEOUT):
         """Waits until the visible cursor is on row (1-based): a line edit has the focus."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def on_row():
             column, cursor_row, visible = self.cursor()
-            if visible and cursor_row == row:
-                return column
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for the cursor on row %d (at %d,%d, visible %s)"
-                                     % (row, column, cursor_row, visible))
-            time.sleep(POLL_INTERVAL)
+            return column if visible and cursor_row == row else None
+        return poll(on_row, lambda: "timed out waiting for the cursor on row %d (at %d,%d, visible %s)"
+                    % ((row,) + self.cursor()), timeout)
 
     def wait_cursor(self, column, row, timeout=DEFAULT_TIMEOUT):
         """Waits until the visible cursor is at (column, row), 1-based."""
-        deadline = time.monotonic() + timeout
-        while True:
-            now = self.cursor()
-            if now == (column, row, True):
-                return
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for the cursor at %d,%d (at %d,%d, visible %s)"
-                                     % ((column, row) + now))
-            time.sleep(POLL_INTERVAL)
+        poll(lambda: True if self.cursor() == (column, row, True) else None,
+             lambda: "timed out waiting for the cursor at %d,%d (at %d,%d, visible %s)"
+             % ((column, row) + self.cursor()), timeout)
 
     def state(self):
         """What input can change: the styled rows between the menu bar and the
@@ -214,16 +198,14 @@ class FerretSession:
         before and, if given, until(lines) holds; returns the lines."""
         before = self.state()
         send()
-        deadline = time.monotonic() + timeout
-        while True:
-            changed = self.state() != before
-            lines = self.screen()
-            if changed and (until is None or until(lines)):
-                return lines
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s%s; screen:\n%s"
-                                     % (what, "" if changed else " (nothing changed)", "\n".join(lines)))
-            time.sleep(POLL_INTERVAL)
+        seen = {"changed": False, "lines": []}
+
+        def effect():
+            seen["changed"] = self.state() != before
+            seen["lines"] = lines = self.screen()
+            return lines if seen["changed"] and (until is None or until(lines)) else None
+        return poll(effect, lambda: "timed out waiting for %s%s; screen:\n%s"
+                    % (what, "" if seen["changed"] else " (nothing changed)", "\n".join(seen["lines"])), timeout)
 
     def press(self, name, until=None, what=None, timeout=DEFAULT_TIMEOUT):
         """One key (a tmux key name) that changes what the screen shows; returns once it has."""
@@ -243,31 +225,24 @@ class FerretSession:
     def wait_progress(self, predicate, what, measure, timeout=DEFAULT_TIMEOUT):
         """Waits until predicate(lines) holds for as long as measure(lines)
         keeps changing: fails once it has stood still for timeout seconds."""
-        last = None
-        deadline = time.monotonic() + timeout
-        while True:
-            lines = self.screen()
-            if predicate(lines):
-                return lines
-            now = measure(lines)
-            if now != last:
-                last = now
-                deadline = time.monotonic() + timeout
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s (stuck at %r); screen:\n%s"
-                                     % (what, last, "\n".join(lines)))
-            time.sleep(POLL_INTERVAL)
+        seen = {"lines": []}
+
+        def done():
+            seen["lines"] = lines = self.screen()
+            return lines if predicate(lines) else None
+        return poll(done, lambda: "timed out waiting for %s (stuck at %r); screen:\n%s"
+                    % (what, measure(seen["lines"]), "\n".join(seen["lines"])), timeout,
+                    progress=lambda: measure(seen["lines"]))
 
     def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT):
         """Polls the screen until predicate(lines) holds; fails with the screen."""
-        deadline = time.monotonic() + timeout
-        while True:
-            lines = self.screen()
-            if predicate(lines):
-                return lines
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(lines)))
-            time.sleep(POLL_INTERVAL)
+        seen = {"lines": []}
+
+        def done():
+            seen["lines"] = lines = self.screen()
+            return lines if predicate(lines) else None
+        return poll(done, lambda: "timed out waiting for %s; screen:\n%s" % (what, "\n".join(seen["lines"])),
+                    timeout)
 
     def wait_for(self, text, timeout=DEFAULT_TIMEOUT):
         return self.wait_until(lambda lines: text in "\n".join(lines), repr(text), timeout)
@@ -304,17 +279,14 @@ class FerretSession:
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """The exit status of ferret once it has ended."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() <= deadline:
+        def status():
             try:
-                with open(self.status_file) as status:
-                    text = status.read().strip()
-                if text:
-                    return int(text)
+                with open(self.status_file) as status_file:
+                    text = status_file.read().strip()
             except FileNotFoundError:
-                pass
-            time.sleep(POLL_INTERVAL)
-        raise AssertionError("ferret did not end; screen:\n%s" % self.text())
+                return None
+            return int(text) if text else None
+        return poll(status, lambda: "ferret did not end; screen:\n%s" % self.text(), timeout)
 
     def running(self):
         return not os.path.exists(self.status_file)
