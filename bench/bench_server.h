@@ -3,14 +3,17 @@
 // port of 127.0.0.1 with
 //   big          one text document of kDocumentSize bytes ("A very long book")
 //   db0..db99    kSourceCount databases of the same 20 short notes
-// and stopped (SIGTERM) when the program ends; and the session set up to
-// talk to it.
+// and stopped (SIGTERM) when the program ends; the session set up to talk
+// to it; the search of every small database that two programs measure; and
+// the main function of a program that compares its runs.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <poll.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +25,9 @@
 #include "base/checked_memory.h"
 #include "base/error_box.h"
 #include "base/settings.h"
+#include "session/search_operation.h"
 #include "session/session.h"
+#include "session/session_connection.h"
 #include "tests/support/temp_directory.h"
 #include "transport/transport_capacity.h"
 
@@ -133,6 +138,42 @@ inline Session& prepareSession() {
   }
   std::snprintf(spoolPath, kPathSettingCapacity, "%s/wais.$$$", server().directory().c_str());
   return session;
+}
+
+/// Each iteration searches db0..db99 for words through the session alone
+/// (openConnection, searchSource for at most maxDocs, releaseSearchResult);
+/// counts the sources and the documents returned per iteration.
+inline void searchEverySource(benchmark::State& state, const char* words, std::int32_t maxDocs) {
+  Session& session = prepareSession();
+  session.setQueryText(words);
+  std::int64_t documents = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSourceCount; ++i) {
+      session.setSessionTarget("127.0.0.1", server().port().c_str(), ("db" + std::to_string(i)).c_str());
+      SearchResponse* response =
+          openConnection(session) == 0 ? searchSource(session, maxDocs, 0, nullptr) : nullptr;
+      if (response == nullptr) {
+        state.SkipWithError("a search failed");
+        return;
+      }
+      documents += response->numberOfRecordsReturned;
+      releaseSearchResult(response);
+    }
+  }
+  state.counters["sources"] = kSourceCount;
+  state.counters["documents"] = benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kAvgIterations);
+}
+
+/// Runs the registered benchmarks with reporter; fails (1) on a bad argument
+/// or when the session showed any message.
+inline int runSessionBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  closeConnection(prepareSession());
+  return errorCount() == 0 ? 0 : 1;
 }
 
 }  // namespace ferret

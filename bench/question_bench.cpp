@@ -74,24 +74,7 @@ void QuestionRun(benchmark::State& state) {
 }
 
 void SessionAlone(benchmark::State& state) {
-  Session& session = prepareSession();
-  session.setQueryText(kWords);
-  std::int64_t documents = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kSourceCount; ++i) {
-      session.setSessionTarget("127.0.0.1", server().port().c_str(), databaseName(i).c_str());
-      SearchResponse* response =
-          openConnection(session) == 0 ? searchSource(session, kMaxDocs, 0, nullptr) : nullptr;
-      if (response == nullptr) {
-        state.SkipWithError("a search failed");
-        return;
-      }
-      documents += response->numberOfRecordsReturned;
-      releaseSearchResult(response);
-    }
-  }
-  state.counters["sources"] = kSourceCount;
-  state.counters["documents"] = benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kAvgIterations);
+  searchEverySource(state, kWords, kMaxDocs);
 }
 
 BENCHMARK(QuestionRun)->Name("QuestionRun/100Sources")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -114,12 +97,6 @@ class RatioReporter : public RunTimesReporter {
 }  // namespace ferret
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   ferret::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  ferret::closeConnection(ferret::prepareSession());
-  return ferret::errorCount() == 0 ? 0 : 1;
+  return ferret::runSessionBenchmarks(argc, argv, reporter);
 }

@@ -157,23 +157,7 @@ void PlainExchange(benchmark::State& state) {
 }
 
 void Search(benchmark::State& state) {
-  Session& session = prepareSession();
-  session.setQueryText("river stones");
-  std::int64_t documents = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kSourceCount; ++i) {
-      session.setSessionTarget("127.0.0.1", server().port().c_str(), ("db" + std::to_string(i)).c_str());
-      SearchResponse* response = openConnection(session) == 0 ? searchSource(session, 40, 0, nullptr) : nullptr;
-      if (response == nullptr) {
-        state.SkipWithError("a search failed");
-        return;
-      }
-      documents += response->numberOfRecordsReturned;
-      releaseSearchResult(response);
-    }
-  }
-  state.counters["sources"] = kSourceCount;
-  state.counters["documents"] = benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kAvgIterations);
+  searchEverySource(state, "river stones", 40);
 }
 
 BENCHMARK(Retrieval)->Name("Retrieval/5MB")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -199,12 +183,6 @@ class RatioReporter : public RunTimesReporter {
 }  // namespace ferret
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
   ferret::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  ferret::closeConnection(ferret::prepareSession());
-  return ferret::errorCount() == 0 ? 0 : 1;
+  return ferret::runSessionBenchmarks(argc, argv, reporter);
 }
