@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "base/checked_memory.h"
@@ -13,29 +14,125 @@
 
 namespace ferret {
 
-// One document found by a search: the header the result list is made from.
-// Its fields are one table (tag, slot) that the encoder writes in order and
-// the decoder fills in any order; see field_table.h.
+// The six result records are each one compound field of plain fields, so
+// one template serves them all: each kind names its tag, its declared
+// maximum and its field table (see field_table.h), and the table is made of
+// the groups of fields that the kinds share, in wire order.
 namespace {
 
-template <typename Record>  // DocumentHeader or const DocumentHeader
-FieldsOf<Record, 11> fieldsOfDocumentHeader(Record& header) {
-  return {{
-      {tags::kDocumentId, &header.documentId},
-      {tags::kNumber117, &header.number117},
-      {tags::kScore, &header.score},
-      {tags::kNumber119, &header.number119},
-      {tags::kDocumentLength, &header.documentLength},
-      {tags::kNumber131, &header.number131},
-      {tags::kTypeList, typeListSlot(header.types)},
-      {tags::kText121, &header.text121},
-      {tags::kText122, &header.text122},
-      {tags::kHeadline, &header.headline},
-      {tags::kText124, &header.text124},
-  }};
+// The groups, for any record (or const record) with members of these names.
+template <typename R>
+FieldsOf<R, 2> idFields(R& r) {
+  return {{{tags::kDocumentId, &r.documentId}, {tags::kNumber117, &r.number117}}};
+}
+
+template <typename R>
+FieldsOf<R, 4> scoreFields(R& r) {
+  return {{{tags::kScore, &r.score},
+           {tags::kNumber119, &r.number119},
+           {tags::kDocumentLength, &r.documentLength},
+           {tags::kNumber131, &r.number131}}};
+}
+
+template <typename R>
+FieldsOf<R, 1> typeField(R& r) {
+  return {{{tags::kTypeList, typeListSlot(r.types)}}};
+}
+
+template <typename R>
+FieldsOf<R, 4> headlineFields(R& r) {
+  return {{{tags::kText121, &r.text121},
+           {tags::kText122, &r.text122},
+           {tags::kHeadline, &r.headline},
+           {tags::kText124, &r.text124}}};
+}
+
+template <typename R>
+FieldsOf<R, 3> extraFields(R& r) {
+  return {{{tags::kText128, &r.text128}, {tags::kText129, &r.text129}, {tags::kText130, &r.text130}}};
+}
+
+template <typename R>
+FieldsOf<R, 1> documentTextField(R& r) {
+  return {{{tags::kDocumentText, &r.documentText}}};
+}
+
+// The groups one after the other, as one table.
+template <typename Field, std::size_t... N>
+std::array<Field, (N + ...)> joinFields(const std::array<Field, N>&... groups) {
+  std::array<Field, (N + ...)> table{};
+  auto next = table.begin();
+  ((next = std::copy(groups.begin(), groups.end(), next)), ...);
+  return table;
+}
+
+// Tag, declared maximum and field table of each kind.
+template <typename Record>
+struct Kind;
+
+template <>
+struct Kind<DocumentHeader> {
+  static constexpr std::uint32_t kTag = tags::kDocumentHeader, kMaximum = kDocumentHeaderMaximum;
+  static auto fields(auto& r) { return joinFields(idFields(r), scoreFields(r), typeField(r), headlineFields(r)); }
+};
+template <>
+struct Kind<ShortDocumentHeader> {
+  static constexpr std::uint32_t kTag = tags::kShortDocumentHeader, kMaximum = kShortDocumentHeaderMaximum;
+  static auto fields(auto& r) { return joinFields(idFields(r), scoreFields(r)); }
+};
+template <>
+struct Kind<LongDocumentHeader> {
+  static constexpr std::uint32_t kTag = tags::kLongDocumentHeader, kMaximum = kLongDocumentHeaderMaximum;
+  static auto fields(auto& r) {
+    return joinFields(idFields(r), scoreFields(r), typeField(r), headlineFields(r), extraFields(r));
+  }
+};
+template <>
+struct Kind<DocumentText> {
+  static constexpr std::uint32_t kTag = tags::kDocumentTextRecord, kMaximum = kDocumentTextMaximum;
+  static auto fields(auto& r) { return joinFields(idFields(r), documentTextField(r)); }
+};
+template <>
+struct Kind<DocumentHeadline> {
+  static constexpr std::uint32_t kTag = tags::kDocumentHeadline, kMaximum = kDocumentHeadlineMaximum;
+  static auto fields(auto& r) { return joinFields(idFields(r), headlineFields(r)); }
+};
+template <>
+struct Kind<DocumentExtras> {
+  static constexpr std::uint32_t kTag = tags::kDocumentExtras, kMaximum = kDocumentExtrasMaximum;
+  static auto fields(auto& r) { return joinFields(idFields(r), extraFields(r)); }
+};
+
+template <typename Record>
+auto fieldsOf(Record& record) {
+  return Kind<std::remove_const_t<Record>>::fields(record);
 }
 
 }  // namespace
+
+template <ResultRecord Record>
+void ResultRecordCodec<Record>::release(Record* record) {
+  releaseTableRecord(record, fieldsOf<Record>);
+}
+
+template <ResultRecord Record>
+std::uint8_t* ResultRecordCodec<Record>::encode(const Record* record, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  return encodeTableRecord(Kind<Record>::kTag, Kind<Record>::kMaximum, record, fieldsOf<const Record>, position,
+                           spaceLeft);
+}
+
+template <ResultRecord Record>
+const std::uint8_t* ResultRecordCodec<Record>::decode(Record*& record, const std::uint8_t* position,
+                                                      const std::uint8_t* end) {
+  return decodeTableRecord(record, fieldsOf<Record>, position, end);
+}
+
+template struct ResultRecordCodec<DocumentHeader>;
+template struct ResultRecordCodec<ShortDocumentHeader>;
+template struct ResultRecordCodec<LongDocumentHeader>;
+template struct ResultRecordCodec<DocumentText>;
+template struct ResultRecordCodec<DocumentHeadline>;
+template struct ResultRecordCodec<DocumentExtras>;
 
 DocumentHeader* buildDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
                                     std::int32_t number119, std::int32_t documentLength, std::int32_t number131,
@@ -44,83 +141,11 @@ DocumentHeader* buildDocumentHeader(DocumentId* documentId, std::int32_t number1
                                   text122, headline, text124});
 }
 
-void releaseDocumentHeader(DocumentHeader* header) {
-  releaseTableRecord(header, fieldsOfDocumentHeader<DocumentHeader>);
-}
-
-std::uint8_t* encodeDocumentHeader(const DocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentHeader, kDocumentHeaderMaximum, header, fieldsOfDocumentHeader<const DocumentHeader>,
-                           position, spaceLeft);
-}
-
-const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(header, fieldsOfDocumentHeader<DocumentHeader>, position, end);
-}
-
-// A document header without types and texts; decoded and released unused.
-// Its fields are one table (tag, slot) that the encoder writes in order and
-// the decoder fills in any order; see field_table.h.
-namespace {
-
-template <typename Record>  // ShortDocumentHeader or const ShortDocumentHeader
-FieldsOf<Record, 6> fieldsOfShortDocumentHeader(Record& header) {
-  return {{
-      {tags::kDocumentId, &header.documentId},
-      {tags::kNumber117, &header.number117},
-      {tags::kScore, &header.score},
-      {tags::kNumber119, &header.number119},
-      {tags::kDocumentLength, &header.documentLength},
-      {tags::kNumber131, &header.number131},
-  }};
-}
-
-}  // namespace
-
 ShortDocumentHeader* buildShortDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
                                               std::int32_t number119, std::int32_t documentLength,
                                               std::int32_t number131) {
   return newRecord(ShortDocumentHeader{documentId, number117, score, number119, documentLength, number131});
 }
-
-void releaseShortDocumentHeader(ShortDocumentHeader* header) {
-  releaseTableRecord(header, fieldsOfShortDocumentHeader<ShortDocumentHeader>);
-}
-
-std::uint8_t* encodeShortDocumentHeader(const ShortDocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kShortDocumentHeader, kShortDocumentHeaderMaximum, header, fieldsOfShortDocumentHeader<const ShortDocumentHeader>,
-                           position, spaceLeft);
-}
-
-const std::uint8_t* decodeShortDocumentHeader(ShortDocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(header, fieldsOfShortDocumentHeader<ShortDocumentHeader>, position, end);
-}
-
-// A document header with three more texts; decoded and released unused.
-// Its fields are one table (tag, slot) that the encoder writes in order and
-// the decoder fills in any order; see field_table.h.
-namespace {
-
-template <typename Record>  // LongDocumentHeader or const LongDocumentHeader
-FieldsOf<Record, 14> fieldsOfLongDocumentHeader(Record& header) {
-  return {{
-      {tags::kDocumentId, &header.documentId},
-      {tags::kNumber117, &header.number117},
-      {tags::kScore, &header.score},
-      {tags::kNumber119, &header.number119},
-      {tags::kDocumentLength, &header.documentLength},
-      {tags::kNumber131, &header.number131},
-      {tags::kTypeList, typeListSlot(header.types)},
-      {tags::kText121, &header.text121},
-      {tags::kText122, &header.text122},
-      {tags::kHeadline, &header.headline},
-      {tags::kText124, &header.text124},
-      {tags::kText128, &header.text128},
-      {tags::kText129, &header.text129},
-      {tags::kText130, &header.text130},
-  }};
-}
-
-}  // namespace
 
 LongDocumentHeader* buildLongDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
                                             std::int32_t number119, std::int32_t documentLength, std::int32_t number131,
@@ -130,123 +155,18 @@ LongDocumentHeader* buildLongDocumentHeader(DocumentId* documentId, std::int32_t
                                       text121, text122, headline, text124, text128, text129, text130});
 }
 
-void releaseLongDocumentHeader(LongDocumentHeader* header) {
-  releaseTableRecord(header, fieldsOfLongDocumentHeader<LongDocumentHeader>);
-}
-
-std::uint8_t* encodeLongDocumentHeader(const LongDocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kLongDocumentHeader, kLongDocumentHeaderMaximum, header, fieldsOfLongDocumentHeader<const LongDocumentHeader>,
-                           position, spaceLeft);
-}
-
-const std::uint8_t* decodeLongDocumentHeader(LongDocumentHeader*& header, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(header, fieldsOfLongDocumentHeader<LongDocumentHeader>, position, end);
-}
-
-// The answer to a retrieval: a range of a document's bytes.
-// Its fields are one table (tag, slot) that the encoder writes in order and
-// the decoder fills in any order; see field_table.h.
-namespace {
-
-template <typename Record>  // DocumentText or const DocumentText
-FieldsOf<Record, 3> fieldsOfDocumentText(Record& text) {
-  return {{
-      {tags::kDocumentId, &text.documentId},
-      {tags::kNumber117, &text.number117},
-      {tags::kDocumentText, &text.documentText},
-  }};
-}
-
-}  // namespace
-
 DocumentText* buildDocumentText(DocumentId* documentId, std::int32_t number117, AnyBuffer* documentText) {
   return newRecord(DocumentText{documentId, number117, documentText});
 }
-
-void releaseDocumentText(DocumentText* text) {
-  releaseTableRecord(text, fieldsOfDocumentText<DocumentText>);
-}
-
-std::uint8_t* encodeDocumentText(const DocumentText* text, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentTextRecord, kDocumentTextMaximum, text, fieldsOfDocumentText<const DocumentText>,
-                           position, spaceLeft);
-}
-
-const std::uint8_t* decodeDocumentText(DocumentText*& text, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(text, fieldsOfDocumentText<DocumentText>, position, end);
-}
-
-// A document's headline texts; decoded and released unused.
-// Its fields are one table (tag, slot) that the encoder writes in order and
-// the decoder fills in any order; see field_table.h.
-namespace {
-
-template <typename Record>  // DocumentHeadline or const DocumentHeadline
-FieldsOf<Record, 6> fieldsOfDocumentHeadline(Record& headline) {
-  return {{
-      {tags::kDocumentId, &headline.documentId},
-      {tags::kNumber117, &headline.number117},
-      {tags::kText121, &headline.text121},
-      {tags::kText122, &headline.text122},
-      {tags::kHeadline, &headline.headline},
-      {tags::kText124, &headline.text124},
-  }};
-}
-
-}  // namespace
 
 DocumentHeadline* buildDocumentHeadline(DocumentId* documentId, std::int32_t number117, char* text121, char* text122,
                                         char* headline, char* text124) {
   return newRecord(DocumentHeadline{documentId, number117, text121, text122, headline, text124});
 }
 
-void releaseDocumentHeadline(DocumentHeadline* headline) {
-  releaseTableRecord(headline, fieldsOfDocumentHeadline<DocumentHeadline>);
-}
-
-std::uint8_t* encodeDocumentHeadline(const DocumentHeadline* headline, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentHeadline, kDocumentHeadlineMaximum, headline, fieldsOfDocumentHeadline<const DocumentHeadline>,
-                           position, spaceLeft);
-}
-
-const std::uint8_t* decodeDocumentHeadline(DocumentHeadline*& headline, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(headline, fieldsOfDocumentHeadline<DocumentHeadline>, position, end);
-}
-
-// Further texts of a document; decoded and released unused.
-// Its fields are one table (tag, slot) that the encoder writes in order and
-// the decoder fills in any order; see field_table.h.
-namespace {
-
-template <typename Record>  // DocumentExtras or const DocumentExtras
-FieldsOf<Record, 5> fieldsOfDocumentExtras(Record& extras) {
-  return {{
-      {tags::kDocumentId, &extras.documentId},
-      {tags::kNumber117, &extras.number117},
-      {tags::kText128, &extras.text128},
-      {tags::kText129, &extras.text129},
-      {tags::kText130, &extras.text130},
-  }};
-}
-
-}  // namespace
-
 DocumentExtras* buildDocumentExtras(DocumentId* documentId, std::int32_t number117, char* text128, char* text129,
                                     char* text130) {
   return newRecord(DocumentExtras{documentId, number117, text128, text129, text130});
-}
-
-void releaseDocumentExtras(DocumentExtras* extras) {
-  releaseTableRecord(extras, fieldsOfDocumentExtras<DocumentExtras>);
-}
-
-std::uint8_t* encodeDocumentExtras(const DocumentExtras* extras, std::uint8_t* position, SpaceLeft& spaceLeft) {
-  return encodeTableRecord(tags::kDocumentExtras, kDocumentExtrasMaximum, extras, fieldsOfDocumentExtras<const DocumentExtras>,
-                           position, spaceLeft);
-}
-
-const std::uint8_t* decodeDocumentExtras(DocumentExtras*& extras, const std::uint8_t* position, const std::uint8_t* end) {
-  return decodeTableRecord(extras, fieldsOfDocumentExtras<DocumentExtras>, position, end);
 }
 
 // The WAIS part of a search response: document headers, document texts, the
@@ -262,12 +182,12 @@ void releaseList(Record** list, Release release) {
 
 void releaseParts(SearchResponseInfo& info) {
   releaseMemory(info.text);
-  releaseList(info.headers, releaseDocumentHeader);
-  releaseList(info.shortHeaders, releaseShortDocumentHeader);
-  releaseList(info.longHeaders, releaseLongDocumentHeader);
-  releaseList(info.texts, releaseDocumentText);
-  releaseList(info.headlines, releaseDocumentHeadline);
-  releaseList(info.extras, releaseDocumentExtras);
+  releaseList(info.headers, releaseResultRecord<DocumentHeader>);
+  releaseList(info.shortHeaders, releaseResultRecord<ShortDocumentHeader>);
+  releaseList(info.longHeaders, releaseResultRecord<LongDocumentHeader>);
+  releaseList(info.texts, releaseResultRecord<DocumentText>);
+  releaseList(info.headlines, releaseResultRecord<DocumentHeadline>);
+  releaseList(info.extras, releaseResultRecord<DocumentExtras>);
   releaseList(info.diagnostics, releaseDiagnosticRecord);
   info = SearchResponseInfo{};
 }
@@ -280,12 +200,12 @@ std::uint8_t* encodeList(Record* const* list, Encode encode, std::uint8_t* posit
 
 std::uint8_t* encodeParts(const SearchResponseInfo& info, std::uint8_t* position, SpaceLeft& spaceLeft) {
   position = encodeStringField(info.text, tags::kResponseText, position, spaceLeft);
-  position = encodeList(info.headers, encodeDocumentHeader, position, spaceLeft);
-  position = encodeList(info.shortHeaders, encodeShortDocumentHeader, position, spaceLeft);
-  position = encodeList(info.longHeaders, encodeLongDocumentHeader, position, spaceLeft);
-  position = encodeList(info.texts, encodeDocumentText, position, spaceLeft);
-  position = encodeList(info.headlines, encodeDocumentHeadline, position, spaceLeft);
-  position = encodeList(info.extras, encodeDocumentExtras, position, spaceLeft);
+  position = encodeList(info.headers, encodeResultRecord<DocumentHeader>, position, spaceLeft);
+  position = encodeList(info.shortHeaders, encodeResultRecord<ShortDocumentHeader>, position, spaceLeft);
+  position = encodeList(info.longHeaders, encodeResultRecord<LongDocumentHeader>, position, spaceLeft);
+  position = encodeList(info.texts, encodeResultRecord<DocumentText>, position, spaceLeft);
+  position = encodeList(info.headlines, encodeResultRecord<DocumentHeadline>, position, spaceLeft);
+  position = encodeList(info.extras, encodeResultRecord<DocumentExtras>, position, spaceLeft);
   return encodeList(info.diagnostics, encodeDiagnosticRecord, position, spaceLeft);
 }
 
@@ -354,17 +274,17 @@ const std::uint8_t* decodePart(GatheredParts& info, const std::uint8_t* position
     case tags::kResponseText:
       return decodeText(info.text, position, end);
     case tags::kDocumentHeader:
-      return decodeInto(info.headers, decodeDocumentHeader, position, end);
+      return decodeInto(info.headers, decodeResultRecord<DocumentHeader>, position, end);
     case tags::kShortDocumentHeader:
-      return decodeInto(info.shortHeaders, decodeShortDocumentHeader, position, end);
+      return decodeInto(info.shortHeaders, decodeResultRecord<ShortDocumentHeader>, position, end);
     case tags::kLongDocumentHeader:
-      return decodeInto(info.longHeaders, decodeLongDocumentHeader, position, end);
+      return decodeInto(info.longHeaders, decodeResultRecord<LongDocumentHeader>, position, end);
     case tags::kDocumentTextRecord:
-      return decodeInto(info.texts, decodeDocumentText, position, end);
+      return decodeInto(info.texts, decodeResultRecord<DocumentText>, position, end);
     case tags::kDocumentHeadline:
-      return decodeInto(info.headlines, decodeDocumentHeadline, position, end);
+      return decodeInto(info.headlines, decodeResultRecord<DocumentHeadline>, position, end);
     case tags::kDocumentExtras:
-      return decodeInto(info.extras, decodeDocumentExtras, position, end);
+      return decodeInto(info.extras, decodeResultRecord<DocumentExtras>, position, end);
     default:
       return nullptr;
   }

@@ -22,6 +22,7 @@
 // Numbers are -1 when absent, everything else null; every part is owned.
 // Build operations take the values as they are, without copies.
 
+#include <concepts>
 #include <cstdint>
 
 #include "protocol/basic_encoding.h"
@@ -115,53 +116,61 @@ struct SearchResponseInfo {
   DiagnosticRecord** diagnostics;
 };
 
+/// The six record kinds above that are each one compound field of plain fields.
+template <typename Record>
+concept ResultRecord =
+    std::same_as<Record, DocumentHeader> || std::same_as<Record, ShortDocumentHeader> ||
+    std::same_as<Record, LongDocumentHeader> || std::same_as<Record, DocumentText> ||
+    std::same_as<Record, DocumentHeadline> || std::same_as<Record, DocumentExtras>;
+
+/// Release, encode and decode of every result record kind: one template over
+/// each kind's tag, declared maximum and field table (result_records.cpp).
+template <ResultRecord Record>
+struct ResultRecordCodec {
+  static void release(Record* record);
+  static std::uint8_t* encode(const Record* record, std::uint8_t* position, SpaceLeft& spaceLeft);
+  static const std::uint8_t* decode(Record*& record, const std::uint8_t* position, const std::uint8_t* end);
+};
+
+/// Frees the record and all it owns; null is ignored.
+template <ResultRecord Record>
+void releaseResultRecord(Record* record) {
+  ResultRecordCodec<Record>::release(record);
+}
+
+/// Writes the record as its compound field (nothing for null); null when it does not fit.
+template <ResultRecord Record>
+std::uint8_t* encodeResultRecord(const Record* record, std::uint8_t* position, SpaceLeft& spaceLeft) {
+  return ResultRecordCodec<Record>::encode(record, position, spaceLeft);
+}
+
+/// Reads one compound field into a new record; null (and record untouched) on failure.
+template <ResultRecord Record>
+const std::uint8_t* decodeResultRecord(Record*& record, const std::uint8_t* position, const std::uint8_t* end) {
+  return ResultRecordCodec<Record>::decode(record, position, end);
+}
+
 DocumentHeader* buildDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
                                     std::int32_t number119, std::int32_t documentLength, std::int32_t number131,
                                     char** types, char* text121, char* text122, char* headline, char* text124);
-void releaseDocumentHeader(DocumentHeader* header);
-std::uint8_t* encodeDocumentHeader(const DocumentHeader* header, std::uint8_t* position, SpaceLeft& spaceLeft);
-const std::uint8_t* decodeDocumentHeader(DocumentHeader*& header, const std::uint8_t* position,
-                                         const std::uint8_t* end);
 
 ShortDocumentHeader* buildShortDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
                                               std::int32_t number119, std::int32_t documentLength,
                                               std::int32_t number131);
-void releaseShortDocumentHeader(ShortDocumentHeader* header);
-std::uint8_t* encodeShortDocumentHeader(const ShortDocumentHeader* header, std::uint8_t* position,
-                                        SpaceLeft& spaceLeft);
-const std::uint8_t* decodeShortDocumentHeader(ShortDocumentHeader*& header, const std::uint8_t* position,
-                                              const std::uint8_t* end);
 
 LongDocumentHeader* buildLongDocumentHeader(DocumentId* documentId, std::int32_t number117, std::int32_t score,
                                             std::int32_t number119, std::int32_t documentLength,
                                             std::int32_t number131, char** types, char* text121, char* text122,
                                             char* headline, char* text124, char* text128, char* text129,
                                             char* text130);
-void releaseLongDocumentHeader(LongDocumentHeader* header);
-std::uint8_t* encodeLongDocumentHeader(const LongDocumentHeader* header, std::uint8_t* position,
-                                       SpaceLeft& spaceLeft);
-const std::uint8_t* decodeLongDocumentHeader(LongDocumentHeader*& header, const std::uint8_t* position,
-                                             const std::uint8_t* end);
 
 DocumentText* buildDocumentText(DocumentId* documentId, std::int32_t number117, AnyBuffer* documentText);
-void releaseDocumentText(DocumentText* text);
-std::uint8_t* encodeDocumentText(const DocumentText* text, std::uint8_t* position, SpaceLeft& spaceLeft);
-const std::uint8_t* decodeDocumentText(DocumentText*& text, const std::uint8_t* position, const std::uint8_t* end);
 
 DocumentHeadline* buildDocumentHeadline(DocumentId* documentId, std::int32_t number117, char* text121,
                                         char* text122, char* headline, char* text124);
-void releaseDocumentHeadline(DocumentHeadline* headline);
-std::uint8_t* encodeDocumentHeadline(const DocumentHeadline* headline, std::uint8_t* position,
-                                     SpaceLeft& spaceLeft);
-const std::uint8_t* decodeDocumentHeadline(DocumentHeadline*& headline, const std::uint8_t* position,
-                                           const std::uint8_t* end);
 
 DocumentExtras* buildDocumentExtras(DocumentId* documentId, std::int32_t number117, char* text128, char* text129,
                                     char* text130);
-void releaseDocumentExtras(DocumentExtras* extras);
-std::uint8_t* encodeDocumentExtras(const DocumentExtras* extras, std::uint8_t* position, SpaceLeft& spaceLeft);
-const std::uint8_t* decodeDocumentExtras(DocumentExtras*& extras, const std::uint8_t* position,
-                                         const std::uint8_t* end);
 
 SearchResponseInfo* buildSearchResponseInfo(char* text, DocumentHeader** headers,
                                             ShortDocumentHeader** shortHeaders, LongDocumentHeader** longHeaders,

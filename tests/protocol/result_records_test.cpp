@@ -51,8 +51,8 @@ TEST(ResultRecordEncoding, WritesTheDocumentedBytes) {
   SearchResponseInfo* diagnosticOnly = buildSearchResponseInfo(
       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, listOf({buildDiagnosticRecord(1, "02", "busy")}));
   const EncodeCase cases[] = {
-      {"document header", [&](auto* p, auto& s) { return encodeDocumentHeader(header, p, s); }, kHeaderWire},
-      {"header with every field absent", [&](auto* p, auto& s) { return encodeDocumentHeader(bare, p, s); },
+      {"document header", [&](auto* p, auto& s) { return encodeResultRecord(header, p, s); }, kHeaderWire},
+      {"header with every field absent", [&](auto* p, auto& s) { return encodeResultRecord(bare, p, s); },
        "81 16 00"},
       {"type list TEXT, PS", [&](auto* p, auto& s) { return encodeTypeList(textAndPs, p, s); },
        "81 04 0C 81 05 04 54 45 58 54 81 05 02 50 53"},
@@ -69,8 +69,8 @@ TEST(ResultRecordEncoding, WritesTheDocumentedBytes) {
     ASSERT_TRUE(wire.has_value());
     EXPECT_EQ(hex(*wire), c.wire);
   }
-  releaseDocumentHeader(header);
-  releaseDocumentHeader(bare);
+  releaseResultRecord(header);
+  releaseResultRecord(bare);
   releaseTypeList(textAndPs);
   releaseTypeList(noTypes);
   releaseSearchResponseInfo(textOnly);
@@ -81,17 +81,17 @@ TEST(ResultRecordEncoding, DocumentTextOf27000BytesGetsAThreeByteLength) {
   const Bytes content(27000, 'x');
   DocumentText* text = buildDocumentText(nullptr, -1, anyOf(content));
   SpaceLeft spaceLeft = kMessageRoom;
-  auto wire = encodeToBytes([&](auto* p, auto& s) { return encodeDocumentText(text, p, s); }, spaceLeft);
+  auto wire = encodeToBytes([&](auto* p, auto& s) { return encodeResultRecord(text, p, s); }, spaceLeft);
   ASSERT_TRUE(wire.has_value());
   // 81 19, content 27004 bytes (81 D2 7C), then 7F with 27000 (81 D2 78):
   // one byte more than the 4-byte reserve, charged when the field is closed.
   ASSERT_EQ(wire->size(), 27009u);
   EXPECT_EQ(hex(Bytes(wire->begin(), wire->begin() + 9)), "81 19 81 D2 7C 7F 81 D2 78");
   EXPECT_EQ(spaceLeft, kMessageRoom - 27009);
-  DocumentText* decoded = decodeWhole<DocumentText>(decodeDocumentText, *wire);
+  DocumentText* decoded = decodeWhole<DocumentText>(decodeResultRecord<DocumentText>, *wire);
   expectSame(decoded, text);
-  releaseDocumentText(decoded);
-  releaseDocumentText(text);
+  releaseResultRecord(decoded);
+  releaseResultRecord(text);
 }
 
 // A compound record needs one byte beyond what it writes: closing it with
@@ -101,16 +101,16 @@ TEST(ResultRecordEncoding, OverflowAtEverySpaceBelowTheNeedFails) {
   constexpr SpaceLeft kNeeded = 4 + 28 + 1;  // reserve, content, one to spare
   for (SpaceLeft room = 0; room < kNeeded; ++room) {
     SpaceLeft spaceLeft = room;
-    EXPECT_FALSE(encodeToBytes([&](auto* p, auto& s) { return encodeDocumentHeader(header, p, s); }, spaceLeft))
+    EXPECT_FALSE(encodeToBytes([&](auto* p, auto& s) { return encodeResultRecord(header, p, s); }, spaceLeft))
         << "room " << room;
     EXPECT_EQ(spaceLeft, 0);
   }
   SpaceLeft spaceLeft = kNeeded;
-  auto wire = encodeToBytes([&](auto* p, auto& s) { return encodeDocumentHeader(header, p, s); }, spaceLeft);
+  auto wire = encodeToBytes([&](auto* p, auto& s) { return encodeResultRecord(header, p, s); }, spaceLeft);
   ASSERT_TRUE(wire.has_value());
   EXPECT_EQ(wire->size(), 31u);
   EXPECT_EQ(spaceLeft, 2);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
 }
 
 TEST(ResultRecordEncoding, NullPositionPropagates) {
@@ -120,10 +120,48 @@ TEST(ResultRecordEncoding, NullPositionPropagates) {
   releaseSearchResponseInfo(info);
 }
 
+// The tags of a compound field: its own, then those of its nested fields in
+// the order written.
+template <ResultRecord Record>
+std::vector<std::uint32_t> writtenTags(Record* record) {
+  auto wire = encodeToBytes([&](auto* p, auto& s) { return encodeResultRecord(record, p, s); });
+  releaseResultRecord(record);
+  std::vector<std::uint32_t> tags;
+  if (!wire.has_value())
+    return tags;
+  const std::uint8_t* position = wire->data();
+  const std::uint8_t* end = position + wire->size();
+  std::uint32_t tag = 0;
+  std::uint32_t length = 0;
+  position = decodeFieldHeader(tag, length, position, end);
+  tags.push_back(tag);
+  while (position != nullptr && position < end) {
+    position = decodeFieldHeader(tag, length, position, end);
+    tags.push_back(tag);
+    if (position != nullptr)
+      position += length;
+  }
+  return tags;
+}
+
+TEST(ResultRecordEncoding, EachKindWritesItsTagAndItsFieldsInTheDocumentedOrder) {
+  using Tags = std::vector<std::uint32_t>;
+  const Tags header = {150, 116, 117, 118, 119, 120, 131, 132, 121, 122, 123, 124};
+  Tags longHeader = header;
+  longHeader[0] = 152;
+  longHeader.insert(longHeader.end(), {128, 129, 130});
+  EXPECT_EQ(writtenTags(fullDocumentHeader(1)), header);
+  EXPECT_EQ(writtenTags(fullShortDocumentHeader(1)), (Tags{151, 116, 117, 118, 119, 120, 131}));
+  EXPECT_EQ(writtenTags(fullLongDocumentHeader(1)), longHeader);
+  EXPECT_EQ(writtenTags(fullDocumentText(1)), (Tags{153, 116, 117, 127}));
+  EXPECT_EQ(writtenTags(fullDocumentHeadline(1)), (Tags{154, 116, 117, 121, 122, 123, 124}));
+  EXPECT_EQ(writtenTags(fullDocumentExtras(1)), (Tags{155, 116, 117, 128, 129, 130}));
+}
+
 // --- decoding examples ------------------------------------------------------
 
 TEST(ResultRecordDecoding, DocumentHeaderLeavesAbsentFieldsAbsent) {
-  DocumentHeader* header = decodeWhole<DocumentHeader>(decodeDocumentHeader, unhex(kHeaderWire));
+  DocumentHeader* header = decodeWhole<DocumentHeader>(decodeResultRecord<DocumentHeader>, unhex(kHeaderWire));
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(hex(bytesOf(header->documentId)), "0A 0B");
   EXPECT_EQ(header->score, 1000);
@@ -137,7 +175,7 @@ TEST(ResultRecordDecoding, DocumentHeaderLeavesAbsentFieldsAbsent) {
   EXPECT_EQ(header->text121, nullptr);
   EXPECT_EQ(header->text122, nullptr);
   EXPECT_EQ(header->text124, nullptr);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
 }
 
 TEST(ResultRecordDecoding, TypeListReadsBackBothTypes) {
@@ -152,36 +190,36 @@ TEST(ResultRecordDecoding, TypeListReadsBackBothTypes) {
 }
 
 TEST(ResultRecordDecoding, EmptyTypeListReadsAsNull) {
-  DocumentHeader* header = decodeWhole<DocumentHeader>(decodeDocumentHeader, unhex("81 16 03 81 04 00"));
+  DocumentHeader* header = decodeWhole<DocumentHeader>(decodeResultRecord<DocumentHeader>, unhex("81 16 03 81 04 00"));
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->types, nullptr);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
 }
 
 TEST(ResultRecordDecoding, TextAfterTheTypeListKeepsItsOwnTag) {
   DocumentHeader* header =
-      decodeWhole<DocumentHeader>(decodeDocumentHeader, unhex("81 16 0E 81 04 07 81 05 04 54 45 58 54 7A 02 68 69"));
+      decodeWhole<DocumentHeader>(decodeResultRecord<DocumentHeader>, unhex("81 16 0E 81 04 07 81 05 04 54 45 58 54 7A 02 68 69"));
   ASSERT_NE(header, nullptr);
   EXPECT_STREQ(header->text122, "hi");
   EXPECT_EQ(header->text121, nullptr);
   EXPECT_EQ(listLength(header->types), 1u);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
 }
 
 TEST(ResultRecordDecoding, RepeatedFieldReplacesTheEarlierValue) {
   DocumentHeader* header = decodeWhole<DocumentHeader>(
-      decodeDocumentHeader, unhex("81 16 12 7B 01 61 81 04 03 81 05 00 7B 01 62 81 04 03 81 05 00"));
+      decodeResultRecord<DocumentHeader>, unhex("81 16 12 7B 01 61 81 04 03 81 05 00 7B 01 62 81 04 03 81 05 00"));
   ASSERT_NE(header, nullptr);
   EXPECT_STREQ(header->headline, "b");
   EXPECT_EQ(listLength(header->types), 1u);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
 }
 
 // The field walk looks first at the slot after the last match: fields in
 // reverse table order must still each reach their own slot.
 TEST(ResultRecordDecoding, FieldsInReverseOrderReachTheirSlots) {
   DocumentHeader* header = decodeWhole<DocumentHeader>(
-      decodeDocumentHeader, unhex("81 16 0D 7C 01 64 7B 01 63 76 01 05 74 02 69 64"));
+      decodeResultRecord<DocumentHeader>, unhex("81 16 0D 7C 01 64 7B 01 63 76 01 05 74 02 69 64"));
   ASSERT_NE(header, nullptr);
   EXPECT_STREQ(header->text124, "d");
   EXPECT_STREQ(header->headline, "c");
@@ -190,7 +228,7 @@ TEST(ResultRecordDecoding, FieldsInReverseOrderReachTheirSlots) {
   EXPECT_EQ(hex(bytesOf(header->documentId)), "69 64");
   EXPECT_EQ(header->text121, nullptr);
   EXPECT_EQ(header->number117, kAbsentNumber);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
 }
 
 TEST(ResultRecordDecoding, ResponseInfoSortsRecordsIntoTheirLists) {
@@ -213,7 +251,7 @@ TEST(ResultRecordDecoding, ResponseInfoSortsRecordsIntoTheirLists) {
   EXPECT_EQ(info->longHeaders, nullptr);
   EXPECT_EQ(info->headlines, nullptr);
   EXPECT_EQ(info->extras, nullptr);
-  releaseDocumentHeader(header);
+  releaseResultRecord(header);
   releaseSearchResponseInfo(info);
 }
 
@@ -245,7 +283,7 @@ TEST(ResultRecordDecoding, MalformedHeadersFail) {
     SCOPED_TRACE(c.name);
     ExactInput input(unhex(c.wire));
     DocumentHeader* header = nullptr;
-    EXPECT_EQ(decodeDocumentHeader(header, input.begin(), input.end()), nullptr);
+    EXPECT_EQ(decodeResultRecord(header, input.begin(), input.end()), nullptr);
     EXPECT_EQ(header, nullptr);
   }
 }
@@ -301,28 +339,27 @@ RecordCodec codecFor(std::string name, Record* record, Encode encode, Decode dec
                      [=] { release(record); }};
 }
 
+// The codec of a result record kind: the one template instantiated for Record.
+template <ResultRecord Record>
+RecordCodec codecFor(std::string name, Record* record) {
+  return codecFor(std::move(name), record, encodeResultRecord<Record>, decodeResultRecord<Record>,
+                  releaseResultRecord<Record>);
+}
+
 std::vector<RecordCodec> allRecordCodecs() {
   return {
-      codecFor("full header", fullDocumentHeader(1), encodeDocumentHeader, decodeDocumentHeader, releaseDocumentHeader),
-      codecFor("empty header", emptyDocumentHeader(), encodeDocumentHeader, decodeDocumentHeader,
-               releaseDocumentHeader),
-      codecFor("full short header", fullShortDocumentHeader(1), encodeShortDocumentHeader, decodeShortDocumentHeader,
-               releaseShortDocumentHeader),
-      codecFor("empty short header", emptyShortDocumentHeader(), encodeShortDocumentHeader, decodeShortDocumentHeader,
-               releaseShortDocumentHeader),
-      codecFor("full long header", fullLongDocumentHeader(1), encodeLongDocumentHeader, decodeLongDocumentHeader,
-               releaseLongDocumentHeader),
-      codecFor("empty long header", emptyLongDocumentHeader(), encodeLongDocumentHeader, decodeLongDocumentHeader,
-               releaseLongDocumentHeader),
-      codecFor("full text", fullDocumentText(1), encodeDocumentText, decodeDocumentText, releaseDocumentText),
-      codecFor("empty text", emptyDocumentText(), encodeDocumentText, decodeDocumentText, releaseDocumentText),
-      codecFor("full headline", fullDocumentHeadline(1), encodeDocumentHeadline, decodeDocumentHeadline,
-               releaseDocumentHeadline),
-      codecFor("empty headline", emptyDocumentHeadline(), encodeDocumentHeadline, decodeDocumentHeadline,
-               releaseDocumentHeadline),
-      codecFor("full extras", fullDocumentExtras(1), encodeDocumentExtras, decodeDocumentExtras, releaseDocumentExtras),
-      codecFor("empty extras", emptyDocumentExtras(), encodeDocumentExtras, decodeDocumentExtras,
-               releaseDocumentExtras),
+      codecFor("full header", fullDocumentHeader(1)),
+      codecFor("empty header", emptyDocumentHeader()),
+      codecFor("full short header", fullShortDocumentHeader(1)),
+      codecFor("empty short header", emptyShortDocumentHeader()),
+      codecFor("full long header", fullLongDocumentHeader(1)),
+      codecFor("empty long header", emptyLongDocumentHeader()),
+      codecFor("full text", fullDocumentText(1)),
+      codecFor("empty text", emptyDocumentText()),
+      codecFor("full headline", fullDocumentHeadline(1)),
+      codecFor("empty headline", emptyDocumentHeadline()),
+      codecFor("full extras", fullDocumentExtras(1)),
+      codecFor("empty extras", emptyDocumentExtras()),
       codecFor("full response info", fullSearchResponseInfo(), encodeSearchResponseInfo, decodeSearchResponseInfo,
                releaseSearchResponseInfo),
       codecFor("empty response info", emptySearchResponseInfo(), encodeSearchResponseInfo, decodeSearchResponseInfo,
