@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace ferret {
@@ -26,6 +27,10 @@ struct LengthCase {
   std::int32_t expected;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* out) {
+  *out << '"' << c.header << '"';
+}
+
 class ReadTransportHeaderTest : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ReadTransportHeaderTest, OnlyTheLengthMatters) {
@@ -38,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadTransportHeaderTest, ::testing::Values(
     LengthCase{"      1234z2wais        0", 1234},   // leading blanks
     LengthCase{"00012x4567z2wais        0", 12},     // stops at a non-digit
     LengthCase{"abcdefghijz2wais        0", 0},      // no digits
-    LengthCase{"9999999999z2wais        0", INT32_MAX}));  // clamped, never negative
+    LengthCase{"9999999999z2wais        0", INT32_MAX},   // clamped, never negative
+    // A digit in the type byte (and the version behind it) is no length digit.
+    LengthCase{"00000000573" "2wais        0", 57},
+    LengthCase{"          " "12wais        0", 0},
+    LengthCase{"9999999999" "92wais        0", INT32_MAX}));
 
 }  // namespace
 }  // namespace ferret
