@@ -17,6 +17,8 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
+
+FileSyncCall fileSync = ::fsync;
 constexpr std::size_t kCopyBlockSize = 64 * 1024;
 
 // Closes a descriptor at the end of a scope.
@@ -137,7 +139,7 @@ RenameResult replaceByRename(const std::string& target, const struct stat* old,
     ::unlink(name.c_str());
     return RenameResult::kWouldChangeTheFile;
   }
-  ok = ok && writePieces(fd, pieces) && ::fsync(fd) == 0;
+  ok = ok && writePieces(fd, pieces) && fileSync(fd) == 0;
   ok = file.close() && ok;
   ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
   if (!ok)
@@ -155,7 +157,7 @@ std::string safeCopy(int fd, const std::string& target) {
     if (copyFd < 0)
       continue;
     Descriptor copy(copyFd);
-    bool ok = ::fchmod(copyFd, 0600) == 0 && copyBytes(fd, copyFd) && ::fsync(copyFd) == 0;
+    bool ok = ::fchmod(copyFd, 0600) == 0 && copyBytes(fd, copyFd) && fileSync(copyFd) == 0;
     ok = copy.close() && ok;
     if (ok)
       return name;
@@ -170,7 +172,7 @@ bool restoreFrom(const std::string& copyName, int fd) {
   if (copy.get() < 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !copyBytes(copy.get(), fd))
     return false;
   const off_t size = ::lseek(copy.get(), 0, SEEK_END);
-  return size >= 0 && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+  return size >= 0 && ::ftruncate(fd, size) == 0 && fileSync(fd) == 0;
 }
 
 // Writes the new contents into the file itself, after a safe copy of the old.
@@ -186,7 +188,7 @@ AtomicWriteStatus replaceInPlace(const std::string& target, std::span<const std:
   for (const std::string_view piece : pieces)
     size += static_cast<off_t>(piece.size());
   bool ok = ::lseek(file.get(), 0, SEEK_SET) == 0 && writePieces(file.get(), pieces);
-  ok = ok && ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0;
+  ok = ok && ::ftruncate(file.get(), size) == 0 && fileSync(file.get()) == 0;
   if (!ok && !restoreFrom(copyName, file.get()))
     return AtomicWriteStatus::kNotWritten;  // the copy keeps the old bytes
   ok = file.close() && ok;
@@ -195,6 +197,12 @@ AtomicWriteStatus replaceInPlace(const std::string& target, std::span<const std:
 }
 
 }  // namespace
+
+FileSyncCall replaceFileSync(FileSyncCall sync) {
+  const FileSyncCall before = fileSync;
+  fileSync = sync;
+  return before;
+}
 
 int writeFileAtomically(const char* path, std::string_view contents) {
   const std::string_view pieces[] = {contents};

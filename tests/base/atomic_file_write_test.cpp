@@ -1,24 +1,29 @@
 #include "base/atomic_file_write.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace ferret {
 namespace {
 
 using testing::FileSizeLimit;
 using testing::TempDirectory;
+using testing::kNobody;
+using testing::kNoGroup;
+using testing::runAsUser;
+using testing::testGroup;
+using testing::testUser;
 
 std::size_t entryCount(const std::string& directory) {
   std::size_t count = 0;
@@ -100,15 +105,24 @@ TEST(AtomicFileWriteTest, WritesPiecesOneAfterTheOtherAndTellsCreatingFromWritin
   EXPECT_EQ(testing::readFile(path), "one two");
 }
 
+// As root, who may write any file, the write runs as nobody. A new file
+// beside it must be written, so that the refusal is the read-only file's and
+// not an unreachable directory's.
 TEST(AtomicFileWriteTest, RefusesReadOnlyFiles) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may write read-only files";
   TempDirectory directory;
   const std::string path = directory.file("mode");
   testing::writeFile(path, "b");
   ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
-  EXPECT_EQ(writeFileAtomically(path.c_str(), "c"), -1);
+  ASSERT_EQ(::chown(path.c_str(), testUser(), testGroup()), 0);
+  ASSERT_EQ(::chown(directory.path().c_str(), testUser(), testGroup()), 0);
+  const int result = runAsUser([&] {
+    if (writeFileAtomically(directory.file("new").c_str(), "n") != 0)
+      return 2;
+    return writeFileAtomically(path.c_str(), "c") == -1 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0) << "2: the new file was not written; 1: the read-only file was";
   EXPECT_EQ(testing::readFile(path), "b");
+  EXPECT_EQ(entryCount(directory.path()), 2u);  // no temporary file left
 }
 
 TEST(AtomicFileWriteTest, ReplacesTheFileBehindASymbolicLink) {
@@ -132,30 +146,6 @@ struct stat statOf(const std::string& path) {
   ::stat(path.c_str(), &info);
   return info;
 }
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
-// Runs body in a child process as the user nobody (when the test runs as
-// root) or as the test's own user; body's result is the child's exit
-// status, or -1 when the child could not run it.
-int runAsUser(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child < 0)
-    return -1;
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-    return -1;
-  return WEXITSTATUS(status);
-}
-
-uid_t testUser() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
-gid_t testGroup() { return ::geteuid() == 0 ? kNoGroup : ::getegid(); }
 
 // What a save must keep of the file, whoever saves it.
 TEST(AtomicFileWriteTest, KeepsWhatTheFileWasForAUserWithoutRootRights) {
@@ -254,6 +244,91 @@ TEST(AtomicFileWriteTest, AFileNoCopyCanBeMadeOfIsNotOverwritten) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(testing::readFile(path), "old");
   ::chmod(directory.c_str(), 0755);
+}
+
+// --- the flushes -------------------------------------------------------------
+
+// What each flush saw: the bytes of the file it flushed and the target's
+// bytes at that moment.
+struct Flush {
+  std::string flushed;
+  std::string targetThen;
+};
+
+std::vector<Flush> flushes;
+std::string flushTarget;
+
+int recordingSync(int fd) {
+  Flush seen;
+  char block[256];
+  for (ssize_t n; (n = ::pread(fd, block, sizeof block, static_cast<off_t>(seen.flushed.size()))) > 0;)
+    seen.flushed.append(block, static_cast<std::size_t>(n));
+  seen.targetThen = testing::readFile(flushTarget);
+  flushes.push_back(seen);
+  return ::fsync(fd);
+}
+
+int failingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+/// Installs a flush for one test and puts the real one back at the end.
+class FlushGuard {
+ public:
+  explicit FlushGuard(FileSyncCall sync) : before_(replaceFileSync(sync)) { flushes.clear(); }
+  ~FlushGuard() { replaceFileSync(before_); }
+  FlushGuard(const FlushGuard&) = delete;
+  FlushGuard& operator=(const FlushGuard&) = delete;
+
+ private:
+  FileSyncCall before_;
+};
+
+TEST(AtomicFileWriteTest, FlushesTheWholeNewFileOnceBeforeItReplacesTheOld) {
+  TempDirectory directory;
+  flushTarget = directory.file("notes");
+  testing::writeFile(flushTarget, "old");
+  FlushGuard guard(recordingSync);
+  const std::string_view pieces[] = {"one ", "two"};
+  ASSERT_EQ(writePiecesAtomically(flushTarget.c_str(), pieces), AtomicWriteStatus::kWritten);
+  ASSERT_EQ(flushes.size(), 1u);
+  EXPECT_EQ(flushes[0].flushed, "one two");  // every piece written before the flush
+  EXPECT_EQ(flushes[0].targetThen, "old");   // and the old file still in place
+  EXPECT_EQ(testing::readFile(flushTarget), "one two");
+}
+
+// A file with a second name is written in place: its old bytes are flushed
+// to a copy before it is overwritten, and its new bytes before the copy goes.
+TEST(AtomicFileWriteTest, InPlaceFlushesTheCopyFirstAndThenTheFile) {
+  TempDirectory directory;
+  flushTarget = directory.file("notes");
+  testing::writeFile(flushTarget, "old bytes");
+  ASSERT_EQ(::link(flushTarget.c_str(), directory.file("other").c_str()), 0);
+  FlushGuard guard(recordingSync);
+  ASSERT_EQ(writeFileAtomically(flushTarget.c_str(), "new"), 0);
+  ASSERT_EQ(flushes.size(), 2u);
+  EXPECT_EQ(flushes[0].flushed, "old bytes");
+  EXPECT_EQ(flushes[0].targetThen, "old bytes");
+  EXPECT_EQ(flushes[1].flushed, "new");
+  EXPECT_EQ(entryCount(directory.path()), 2u);  // the copy is gone
+}
+
+TEST(AtomicFileWriteTest, AFailedFlushLeavesTheOldFileAndNoTemporaryOne) {
+  TempDirectory directory;
+  const std::string path = directory.file("notes");
+  testing::writeFile(path, "old");
+  const std::string linked = directory.file("linked");
+  testing::writeFile(linked, "old too");
+  ASSERT_EQ(::link(linked.c_str(), directory.file("second").c_str()), 0);
+  FlushGuard guard(failingSync);
+  const std::string_view pieces[] = {"new"};
+  EXPECT_EQ(writePiecesAtomically(path.c_str(), pieces), AtomicWriteStatus::kNotWritten);
+  EXPECT_EQ(testing::readFile(path), "old");
+  // In place, without a flushed copy the file is not touched.
+  EXPECT_EQ(writeFileAtomically(linked.c_str(), "new"), -1);
+  EXPECT_EQ(testing::readFile(linked), "old too");
+  EXPECT_EQ(entryCount(directory.path()), 3u);
 }
 
 }  // namespace
