@@ -12,32 +12,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_descriptor.h"
+
 namespace ferret {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
 
-FileSyncCall fileSync = ::fsync;
 constexpr std::size_t kCopyBlockSize = 64 * 1024;
 
-// Closes a descriptor at the end of a scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now; false when closing reported an error (a late write failure).
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
+FileSyncCall fileSync = ::fsync;
 
 // The file that really gets replaced: the target of a symbolic link, else path.
 std::string resolveTarget(const char* path) {
@@ -74,18 +59,6 @@ std::pair<int, std::string> makeHiddenFile(std::string pattern) {
   return {fd, fd < 0 ? std::string() : std::string(buffer.data())};
 }
 
-bool writeAll(int fd, std::string_view contents) {
-  while (!contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0)
-      return false;
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 bool writePieces(int fd, std::span<const std::string_view> pieces) {
   for (const std::string_view piece : pieces)
     if (!writeAll(fd, piece))
@@ -99,15 +72,11 @@ bool copyBytes(int in, int out) {
   if (::lseek(in, 0, SEEK_SET) != 0)
     return false;
   for (;;) {
-    const ssize_t got = ::read(in, block.data(), block.size());
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
+    const ssize_t got = readUpTo(in, block.data(), block.size());
+    if (got < 0 || !writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(got))))
       return false;
-    if (got == 0)
+    if (static_cast<std::size_t>(got) < block.size())
       return true;
-    if (!writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(got))))
-      return false;
   }
 }
 
@@ -124,7 +93,7 @@ RenameResult replaceByRename(const std::string& target, const struct stat* old,
   auto [fd, name] = makeHiddenFile(directoryOf(target) + "." + nameOf(target) + ".XXXXXX");
   if (fd < 0)
     return old != nullptr ? RenameResult::kWouldChangeTheFile : RenameResult::kCannotCreate;
-  Descriptor file(fd);
+  FileDescriptor file(fd);
   // The old owner and group where we may give them (a user may keep a group
   // of theirs; root may keep both); the mode comes after, as a change of
   // owner clears the set-id bits.
@@ -140,7 +109,7 @@ RenameResult replaceByRename(const std::string& target, const struct stat* old,
     return RenameResult::kWouldChangeTheFile;
   }
   ok = ok && writePieces(fd, pieces) && fileSync(fd) == 0;
-  ok = file.close() && ok;
+  ok = (file.close() == 0) && ok;
   ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
   if (!ok)
     ::unlink(name.c_str());
@@ -156,9 +125,9 @@ std::string safeCopy(int fd, const std::string& target) {
     auto [copyFd, name] = makeHiddenFile(place + "." + nameOf(target) + ".old.XXXXXX");
     if (copyFd < 0)
       continue;
-    Descriptor copy(copyFd);
+    FileDescriptor copy(copyFd);
     bool ok = ::fchmod(copyFd, 0600) == 0 && copyBytes(fd, copyFd) && fileSync(copyFd) == 0;
-    ok = copy.close() && ok;
+    ok = (copy.close() == 0) && ok;
     if (ok)
       return name;
     ::unlink(name.c_str());
@@ -168,7 +137,7 @@ std::string safeCopy(int fd, const std::string& target) {
 
 // Puts the bytes of the copy back into fd; true when they are all there.
 bool restoreFrom(const std::string& copyName, int fd) {
-  const Descriptor copy(::open(copyName.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor copy(::open(copyName.c_str(), O_RDONLY | O_CLOEXEC));
   if (copy.get() < 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !copyBytes(copy.get(), fd))
     return false;
   const off_t size = ::lseek(copy.get(), 0, SEEK_END);
@@ -177,7 +146,7 @@ bool restoreFrom(const std::string& copyName, int fd) {
 
 // Writes the new contents into the file itself, after a safe copy of the old.
 AtomicWriteStatus replaceInPlace(const std::string& target, std::span<const std::string_view> pieces) {
-  Descriptor file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  FileDescriptor file(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return AtomicWriteStatus::kNotCreated;
@@ -191,7 +160,7 @@ AtomicWriteStatus replaceInPlace(const std::string& target, std::span<const std:
   ok = ok && ::ftruncate(file.get(), size) == 0 && fileSync(file.get()) == 0;
   if (!ok && !restoreFrom(copyName, file.get()))
     return AtomicWriteStatus::kNotWritten;  // the copy keeps the old bytes
-  ok = file.close() && ok;
+  ok = (file.close() == 0) && ok;
   ::unlink(copyName.c_str());
   return ok ? AtomicWriteStatus::kWritten : AtomicWriteStatus::kNotWritten;
 }

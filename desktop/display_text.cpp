@@ -1,6 +1,6 @@
 #include "desktop/display_text.h"
 
-#include <cstdint>
+#include "base/utf8_sequence.h"
 
 namespace ferret {
 namespace {
@@ -21,36 +21,7 @@ constexpr char16_t kUpperHalf[128] = {
 
 constexpr wchar_t kReplacement = L'?';
 
-// Length of the UTF-8 sequence that starts with lead, or 0 when lead cannot start one.
-std::size_t sequenceLength(unsigned char lead) {
-  if (lead < 0x80)
-    return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    return 2;
-  if (lead >= 0xE0 && lead <= 0xEF)
-    return 3;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    return 4;
-  return 0;
-}
-
-// Decodes the sequence at text[i] (already known to be long enough); 0 when malformed.
-std::uint32_t decodeSequence(std::string_view text, std::size_t i, std::size_t length) {
-  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::uint32_t code = static_cast<unsigned char>(text[i]) & kLeadMask[length];
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto byte = static_cast<unsigned char>(text[i + k]);
-    if ((byte & 0xC0) != 0x80)
-      return 0;
-    code = (code << 6) | (byte & 0x3F);
-  }
-  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  return code;
-}
-
-wchar_t screenCharacter(std::uint32_t code, LineBreaks lineBreaks) {
+wchar_t screenCharacter(char32_t code, LineBreaks lineBreaks) {
   if (code == '\t')
     return L' ';
   if (code == '\n' && lineBreaks == LineBreaks::kKeep)
@@ -66,18 +37,6 @@ wchar_t pcCharacter(unsigned char byte) {
   if (byte < 0x80)
     return static_cast<wchar_t>(byte);
   return static_cast<wchar_t>(kUpperHalf[byte - 0x80]);
-}
-
-bool isValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
-    if (length == 0 || i + length > text.size())
-      return false;
-    if (length > 1 && decodeSequence(text, i, length) == 0)
-      return false;
-    i += length;
-  }
-  return true;
 }
 
 namespace {
@@ -126,12 +85,11 @@ wchar_t symbolStandIn(wchar_t c) {
 std::wstring unicodeText(std::string_view text, LineBreaks lineBreaks) {
   std::wstring result;
   result.reserve(text.size());
-  if (isValidUtf8(text)) {
+  if (isUtf8Text(text)) {
+    char32_t code = 0;
     for (std::size_t i = 0; i < text.size();) {
-      const std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
-      const std::uint32_t code = length == 1 ? static_cast<unsigned char>(text[i]) : decodeSequence(text, i, length);
+      i += utf8SequenceAt(text, i, code);
       result += screenCharacter(code, lineBreaks);
-      i += length;
     }
     return result;
   }

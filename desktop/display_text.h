@@ -27,9 +27,6 @@ enum class LineBreaks { kReplace, kKeep };
 /// for bytes 0x20-0xFF; lower bytes give themselves.
 wchar_t pcCharacter(unsigned char byte);
 
-/// Whether text is well-formed UTF-8 (overlong forms and surrogates refused).
-bool isValidUtf8(std::string_view text);
-
 /// text as wide characters for the screen (see the top of this header).
 std::wstring toDisplayText(std::string_view text, LineBreaks lineBreaks = LineBreaks::kReplace);
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "editor/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 
 namespace ferret {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 
 namespace ferret {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/line_cells.h"
-#include "editor/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 
 namespace ferret {
 namespace {

@@ -9,55 +9,22 @@
 #include <vector>
 
 #include "base/atomic_file_write.h"
+#include "base/file_descriptor.h"
 
 namespace ferret {
 namespace {
-
-// Closes a descriptor at the end of a scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Reads up to size bytes into room; the number read, or -1 on an error.
-ssize_t readUpTo(int fd, char* room, std::size_t size) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    const ssize_t got = ::read(fd, room + filled, size - filled);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      return -1;
-    if (got == 0)
-      break;
-    filled += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(filled);
-}
 
 // Appends what is left of the file to text.
 FileResult readRest(int fd, TextDocument& text) {
   std::vector<char> chunk(64 * 1024);
   for (;;) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR)
-      continue;
+    const ssize_t got = readUpTo(fd, chunk.data(), chunk.size());
     if (got < 0)
       return FileResult::kReadError;
-    if (got == 0)
-      return FileResult::kDone;
-    if (!text.insert(text.size(), std::string_view(chunk.data(), static_cast<std::size_t>(got))))
+    if (got > 0 && !text.insert(text.size(), std::string_view(chunk.data(), static_cast<std::size_t>(got))))
       return FileResult::kNotEnoughMemory;
+    if (static_cast<std::size_t>(got) < chunk.size())
+      return FileResult::kDone;
   }
 }
 
@@ -92,7 +59,7 @@ FileResult loadTextFile(const std::string& path, TextEditor& editor, bool* fileE
   }
   if (!S_ISREG(info.st_mode))
     return FileResult::kReadError;
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return FileResult::kReadError;
   if (fileExisted != nullptr)

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "base/file_descriptor.h"
 #include "base/file_names.h"
 
 namespace ferret {
@@ -23,49 +24,17 @@ std::string systemReason(int error) {
   return std::strerror(error);
 }
 
-// An open descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies every byte of in to out; 0 or the errno of the failure.
 int copyBytes(int in, int out) {
   std::vector<char> block(kCopyBlockSize);
   for (;;) {
-    const ssize_t n = ::read(in, block.data(), block.size());
-    if (n < 0 && errno == EINTR)
-      continue;
+    const ssize_t n = readUpTo(in, block.data(), block.size());
     if (n < 0)
       return errno;
-    if (n == 0)
+    if (!writeAll(out, std::string_view(block.data(), static_cast<std::size_t>(n))))
+      return errno;
+    if (static_cast<std::size_t>(n) < block.size())
       return 0;
-    if (!writeAll(out, block.data(), static_cast<std::size_t>(n)))
-      return errno != 0 ? errno : EIO;
   }
 }
 
@@ -91,11 +60,11 @@ std::string temporaryPattern(const std::string& target) {
 }  // namespace
 
 std::string copyFileReplacing(const std::string& from, const std::string& target) {
-  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0)
     return systemReason(errno);
   std::string temporary = temporaryPattern(target);
-  Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+  FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (out.get() < 0)
     return systemReason(errno);
   int error = copyBytes(in.get(), out.get());
@@ -103,7 +72,7 @@ std::string copyFileReplacing(const std::string& from, const std::string& target
     error = errno;
   if (error == 0 && ::fsync(out.get()) != 0)
     error = errno;
-  if (error == 0 && ::close(out.release()) != 0)
+  if (error == 0 && out.close() != 0)
     error = errno;
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
     error = errno;

@@ -31,17 +31,8 @@ TEST(DisplayText, ControlCharactersNeverReachTheScreen) {
 }
 
 TEST(DisplayText, MalformedUtf8FallsBackToPcCharacters) {
-  struct Case {
-    const char* text;
-    bool valid;
-  } cases[] = {
-      {"plain", true},         {"\xE2\x89\xA1", true},  {"\xF0\x9F\x98\x80", true},
-      {"\xC3", false},         {"\xC0\xAF", false},     {"\xED\xA0\x80", false},
-      {"\xE2\x89", false},     {"\xF4\x90\x80\x80", false}, {"\x80", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
-  EXPECT_EQ(toDisplayText("\xC0\xAF"), L"\u2514\u00BB");
+  EXPECT_EQ(toDisplayText("\xC0\xAF"), L"\u2514\u00BB");           // overlong
+  EXPECT_EQ(toDisplayText("\xE2\x89\xA1\xE2\x89"), L"\u0393\u00EB\u00ED\u0393\u00EB");  // cut at the end
 }
 
 // A screen without Unicode for one test; the default comes back afterwards.

@@ -1,4 +1,4 @@
-#include "editor/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 
 #include <cstdint>
 #include <cstring>
