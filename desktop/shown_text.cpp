@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/utf8_sequence.h"
 #include "desktop/display_text.h"
 
 namespace ferret {
-namespace {
-
-// Length of the UTF-8 sequence that lead starts (the text is known to be valid).
-std::size_t sequenceLength(unsigned char lead) {
-  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-}  // namespace
 
 ShownText::ShownText(std::string_view bytes) {
-  const bool utf8 = isValidUtf8(bytes);
+  const bool utf8 = isUtf8Text(bytes);
+  char32_t code = 0;
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = utf8 ? sequenceLength(static_cast<unsigned char>(bytes[i])) : 1;
+    const std::size_t length = utf8 ? utf8SequenceAt(bytes, i, code) : 1;
     const std::string_view character = bytes.substr(i, length);
     // A single byte of 0x80 or above is no valid UTF-8, so it shows as code
     // page 437 just as it does inside the whole text.
