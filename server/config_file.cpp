@@ -46,8 +46,9 @@ std::optional<std::vector<ConfigOption>> parseConfigText(const std::string& text
       continue;
     const auto [name, value] = firstWord(content);
     const std::string where = fileName + ":" + std::to_string(number) + ": ";
-    if (value.empty()) {
-      error = where + "missing value for " + std::string(name);
+    const bool flag = name == "index-only" || name == "prune" || name == "allow-outside-links";
+    if (value.empty() != flag) {
+      error = where + (flag ? "no value expected for " : "missing value for ") + std::string(name);
       return std::nullopt;
     }
     if (name == "config") {

@@ -7,6 +7,8 @@
 //   listen 127.0.0.1:210     any other option: its name without the
 //   idle-timeout 60          dashes, blanks, and its value (the rest of
 //   max-per-peer 8           the line)
+//   prune                    a switch (index-only, prune,
+//                            allow-outside-links): its name alone
 //
 // A relative DIR (and any other relative path value) is taken relative to the
 // file's own directory, so the file means the same from any working

@@ -1,9 +1,17 @@
 // ferret-server: serves directories of documents as WAIS databases.
 // Usage and options: server/server_options.h and docs/server.md.
+//
+// serve() goes through the start in steps, each a function below: the
+// signal handlers, the recorder, the listener, the indexes (or
+// --index-only), pruning, the searchers, and then the loop until a stop
+// signal.
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,13 +21,13 @@
 #include "server/answer/database_search.h"
 #include "server/index/index_location.h"
 #include "server/net/listener.h"
+#include "server/net/log_writer.h"
 #include "server/net/message_recorder.h"
-#include "server/net/refresh_signal.h"
 #include "server/net/request_answering.h"
 #include "server/answer/request_handler.h"
 #include "server/net/server_loop.h"
 #include "server/server_options.h"
-#include "server/net/stop_signal.h"
+#include "server/net/signal_pipe.h"
 
 namespace ferret {
 namespace {
@@ -27,6 +35,9 @@ namespace {
 /// Exit status when the server cannot start, or cannot go on serving, for a
 /// reason other than its arguments.
 constexpr int kStartFailureStatus = 1;
+
+/// The exit status of a step that ended the start, or nullopt to go on.
+using StepResult = std::optional<int>;
 
 void printError(const std::string& text) {
   std::fprintf(stderr, "ferret-server: %s\n", text.c_str());
@@ -50,73 +61,128 @@ RequestAnswerFactory searcherPerWorker(const std::vector<std::unique_ptr<Searche
   };
 }
 
-int serve(const ServerOptions& options) {
-  if (!installStopSignal() || !installRefreshSignal()) {
-    printError("cannot set up the signal handlers");
-    return kStartFailureStatus;
-  }
-  ServedDatabases databases(options.databases, options.indexDirectory.value_or(defaultIndexDirectory()));
+/// --index-only: the indexes brought up to date (and pruned when asked); always ends the start.
+int indexOnly(ServedDatabases& databases, const ServerOptions& options) {
   std::string error;
-  if (options.indexOnly) {
-    if (databases.updateIndexes(printError, stopRequested, error))
-      return 0;
+  if (!databases.updateIndexes(printError, stopRequested, error)) {
     printError(error);
     return kUsageExitStatus;
   }
-  // The address and the record directory are checked before the indexes are
-  // built, which can take long: a port the user may not use must not cost
-  // the whole build first. Clients that come meanwhile wait in the backlog.
-  std::optional<MessageRecorder> recorder;
-  if (options.recordDirectory) {
-    recorder.emplace(*options.recordDirectory);
-    if (!recorder->prepare(error)) {
-      printError(error);
-      return kUsageExitStatus;
-    }
-  }
-  Listener listener;
-  if (!listener.open(options.host, options.port, error)) {
-    printError(error);
-    return kStartFailureStatus;
-  }
-  if (!databases.update(printError, stopRequested, error)) {
+  if (options.prune && !stopRequested())
+    databases.prune(printError);
+  return 0;
+}
+
+/// The indexes brought up to date and every database opened.
+StepResult prepareDatabases(ServedDatabases& databases, const ServerOptions& options) {
+  std::string error;
+  if (!databases.updateIndexes(printError, stopRequested, error)) {
     printError(error);
     return kUsageExitStatus;
   }
   if (stopRequested())
     return 0;
-  // One searcher per worker thread: each has handles of its own.
-  std::vector<std::unique_ptr<Searcher>> searchers;
-  while (searchers.size() < options.workerThreads) {
+  if (!databases.publish(error)) {
+    printError(error);  // a shard that cannot be reached, say
+    return kStartFailureStatus;
+  }
+  if (options.prune)
+    databases.prune(printError);
+  return std::nullopt;
+}
+
+/// One searcher per worker thread: each has handles of its own.
+StepResult openSearchers(const ServedDatabases& databases, std::size_t count,
+                         std::vector<std::unique_ptr<Searcher>>& searchers) {
+  std::string error;
+  while (searchers.size() < count) {
     searchers.push_back(databases.openSearcher(error));
     if (!searchers.back()) {
       printError(error);
       return kStartFailureStatus;
     }
   }
+  return std::nullopt;
+}
+
+StepResult openRecorder(const ServerOptions& options, std::optional<MessageRecorder>& recorder) {
+  if (!options.recordDirectory)
+    return std::nullopt;
+  recorder.emplace(*options.recordDirectory);
+  std::string error;
+  if (recorder->prepare(error))
+    return std::nullopt;
+  printError(error);
+  return kUsageExitStatus;
+}
+
+StepResult openListener(const ServerOptions& options, Listener& listener) {
+  std::string error;
+  if (listener.open(options.host, options.port, error))
+    return std::nullopt;
+  printError(error);
+  return kStartFailureStatus;
+}
+
+LoopSettings loopSettings(const ServerOptions& options, MessageRecorder* recorder, LogWriter& log,
+                          BackgroundRefresh& refresh) {
   LoopSettings settings;
   settings.idleTimeoutSeconds = options.idleTimeoutSeconds;
   settings.maxConnections = options.maxConnections;
   settings.maxPerPeer = options.maxPerPeer;
   settings.workerThreads = options.workerThreads;
   settings.fault = options.fault;
-  settings.recorder = recorder ? &*recorder : nullptr;
-  settings.log = printLine;
+  settings.recorder = recorder;
+  settings.log = [&log](const std::string& line) { log.write(line); };
+  settings.stopRequested = stopRequested;
   // SIGHUP: the databases are brought up to date beside the serving.
-  BackgroundRefresh refresh(databases, printError);  // cut short when the loop has ended
-  settings.refreshDescriptor = refreshSignalDescriptor();
   settings.betweenPasses = [&refresh] {
     if (takeRefreshRequest())
       refresh.request();
   };
-  ServerLoop loop(listener, searcherPerWorker(searchers), std::move(settings));
+  return settings;
+}
+
+/// Serves until a stop signal (0) or a failing loop (1).
+int runLoop(const ServerOptions& options, ServedDatabases& databases, const Listener& listener,
+            const std::vector<std::unique_ptr<Searcher>>& searchers, MessageRecorder* recorder) {
+  BackgroundRefresh refresh(databases, printError);  // cut short when the loop has ended
   printLine("listening on " + listener.address());
-  if (!loop.run(stopSignalDescriptor(), error)) {
+  LogWriter log(STDOUT_FILENO);  // from here on nothing else writes to standard output
+  ServerLoop loop(listener, searcherPerWorker(searchers), loopSettings(options, recorder, log, refresh));
+  std::string error;
+  if (!loop.run(signalPipeDescriptor(), error)) {
     printError(error);
     return kStartFailureStatus;
   }
   printError("stopped");
   return 0;
+}
+
+int serve(const ServerOptions& options) {
+  if (!installSignalPipe()) {
+    printError("cannot set up the signal handlers");
+    return kStartFailureStatus;
+  }
+  ServedDatabases databases(options.databases, options.indexDirectory.value_or(defaultIndexDirectory()),
+                            options.allowOutsideLinks);
+  if (options.indexOnly)
+    return indexOnly(databases, options);
+  std::vector<std::unique_ptr<Searcher>> searchers;
+  std::optional<MessageRecorder> recorder;
+  Listener listener;
+  // The record directory and the address are checked before the indexes
+  // are built, which can take long: a port the user may not use must not
+  // cost the whole build first. Clients that come meanwhile wait in the backlog.
+  if (const StepResult ended = openRecorder(options, recorder))
+    return *ended;
+  if (const StepResult ended = openListener(options, listener))
+    return *ended;
+  if (const StepResult ended = prepareDatabases(databases, options))
+    return *ended;
+  if (const StepResult ended = openSearchers(databases, options.workerThreads, searchers))
+    return *ended;
+  return runLoop(options, databases, listener, searchers, recorder ? &*recorder : nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "server/server_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "server/config_file.h"
 
@@ -34,9 +36,26 @@ bool nameTaken(const ServerOptions& options, const std::string& name) {
   return false;
 }
 
+/// The switch of options with no value called name, or null.
+bool* flagOption(std::string_view name, ServerOptions& options) {
+  if (name == "--index-only")
+    return &options.indexOnly;
+  if (name == "--prune")
+    return &options.prune;
+  if (name == "--allow-outside-links")
+    return &options.allowOutsideLinks;
+  return nullptr;
+}
+
 /// Applies one option with its value; false with error set when it is bad.
 bool applyOption(std::string_view name, std::string_view value, ServerOptions& options, std::string& error) {
-  if (name == "--listen") {
+  if (bool* flag = flagOption(name, options)) {
+    if (value.empty()) {  // a configuration file's line with the name alone
+      *flag = true;
+      return true;
+    }
+    error = std::string(name) + " takes no value";
+  } else if (name == "--listen") {
     if (parseListenAddress(value, options.host, options.port))
       return true;
     error = "bad --listen address: " + std::string(value);
@@ -126,6 +145,8 @@ std::string serverHelpText() {
          "  --database NAME=xapian:SPEC  serve Xapian shards made elsewhere as database NAME\n"
          "  --index-dir DIR              keep the indexes in DIR\n"
          "  --index-only                 bring the indexes up to date and exit\n"
+         "  --prune                      remove the indexes of databases not served here\n"
+         "  --allow-outside-links        also serve symbolic links that lead out of a directory\n"
          "  --config FILE                read options from FILE (one per line, without the dashes)\n"
          "  --fault MODE[:COUNT]         misbehave on purpose, to test clients\n"
          "  --idle-timeout SECONDS       close connections idle this long (default " +
@@ -137,8 +158,8 @@ std::string serverHelpText() {
          "  --max-per-peer N             serve at most N connections of one address (default " +
          std::to_string(kDefaultMaxPerPeer) +
          ")\n"
-         "  --threads N                  answer with N worker threads (default " +
-         std::to_string(kDefaultWorkerThreads) +
+         "  --threads N                  answer with N worker threads (default one per core, 2 to " +
+         std::to_string(kMaxDefaultWorkerThreads) +
          ")\n"
          "  --record DIR                 write the messages received into DIR\n"
          "  -h, --help                   print this help and exit\n"
@@ -176,8 +197,8 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arg
       options.version = true;
       return options;
     }
-    if (name == "--index-only") {
-      options.indexOnly = true;
+    if (bool* flag = flagOption(name, options)) {
+      *flag = true;
       continue;
     }
     if (name.empty() || name[0] != '-') {
@@ -210,6 +231,10 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string> arg
     return std::nullopt;
   }
   return options;
+}
+
+std::size_t defaultWorkerThreads() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, kMaxDefaultWorkerThreads);
 }
 
 }  // namespace ferret

@@ -3,14 +3,17 @@
 //
 //   ferret-server [--listen HOST:PORT] [--database NAME=DIR]...
 //                 [--database NAME=xapian:SPEC]... [--index-dir DIR]
-//                 [--index-only] [--config FILE] [--fault MODE[:COUNT]]
+//                 [--index-only] [--prune] [--allow-outside-links]
+//                 [--config FILE] [--fault MODE[:COUNT]]
 //                 [--idle-timeout SECONDS] [--max-connections N]
 //                 [--max-per-peer N] [--threads N] [--record DIR] [--help] [--version]
 //
 // Every option with a value also takes the form --option=VALUE. At least
 // one database is required; names must be unique and non-empty. A database
 // is a directory, or with "xapian:" a list of Xapian shards (database.h).
-// --index-only brings the indexes up to date and exits. HOST may be a name, an IPv4
+// --index-only brings the indexes up to date and exits; --prune also
+// removes the indexes of databases not served; --allow-outside-links serves
+// symbolic links that lead out of a database directory (file_walk.h). HOST may be a name, an IPv4
 // address or an IPv6 address in brackets ([::1]:210); PORT 0 lets the system
 // choose. --idle-timeout 0 disables the timeout. --config reads options from
 // a file (config_file.h) at its place among the arguments: later options
@@ -37,7 +40,8 @@ inline constexpr int kMaxIdleTimeoutSeconds = 86400;
 /// The usage line printed after a bad argument.
 inline constexpr std::string_view kServerUsage =
     "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--database NAME=xapian:SPEC]... "
-    "[--index-dir DIR] [--index-only] [--config FILE] [--fault MODE[:COUNT]] [--idle-timeout SECONDS] "
+    "[--index-dir DIR] [--index-only] [--prune] [--allow-outside-links] [--config FILE] [--fault MODE[:COUNT]] "
+    "[--idle-timeout SECONDS] "
     "[--max-connections N] [--max-per-peer N] [--threads N] [--record DIR] [--help] [--version]";
 
 /// What --help prints: the usage line, then one line per option.
@@ -64,10 +68,12 @@ struct ServerOptions {
   int idleTimeoutSeconds = kDefaultIdleTimeoutSeconds;
   std::size_t maxConnections = kDefaultMaxConnections;
   std::size_t maxPerPeer = kDefaultMaxPerPeer;
-  std::size_t workerThreads = kDefaultWorkerThreads;
+  std::size_t workerThreads = defaultWorkerThreads();
   std::optional<std::filesystem::path> recordDirectory;
   std::optional<std::filesystem::path> indexDirectory;  // default: defaultIndexDirectory()
   bool indexOnly = false;
+  bool allowOutsideLinks = false;  // serve symbolic links that lead out of a directory
+  bool prune = false;              // remove the indexes of databases not served
   bool help = false;
   bool version = false;
 };

@@ -40,9 +40,9 @@ void BackgroundRefresh::run() {
     }
     if (report_)
       report_("bringing the databases up to date");
-    databases_.refresh(report_, [this] { return ending(); });
-    if (report_)
-      report_("the databases are up to date");  // and the searchers use them from their next request
+    const bool updated = databases_.refresh(report_, [this] { return ending(); });
+    if (report_)  // the searchers use what was updated from their next request
+      report_(updated ? "the databases are up to date" : "the databases are not all up to date (see above)");
   }
 }
 

@@ -1,10 +1,12 @@
 #include "server/answer/database.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "server/index/catalogue_document.h"
 #include "server/answer/database_search.h"
 #include "server/index/index_location.h"
+#include "server/index/index_lock.h"
 
 namespace ferret {
 namespace {
@@ -46,8 +48,9 @@ Xapian::Database openXapianDatabase(const DatabaseOption& option, const fs::path
   return combined;
 }
 
-ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path indexDirectory)
-    : indexDirectory_(std::move(indexDirectory)) {
+ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path indexDirectory,
+                                 bool allowOutsideLinks)
+    : indexDirectory_(std::move(indexDirectory)), allowOutsideLinks_(allowOutsideLinks) {
   for (DatabaseOption& option : options) {
     auto entry = std::make_unique<Entry>();
     if (option.xapianSpec.empty()) {
@@ -58,6 +61,7 @@ ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path i
       if (option.directory.has_parent_path() && !option.directory.has_filename())
         option.directory = option.directory.parent_path();  // "dir/" and "dir" are one directory
       entry->indexPath = indexPathFor(indexDirectory_, option.name, option.directory);
+      entry->boundary = boundaryOf(option.directory, allowOutsideLinks_);
     }
     entry->option = std::move(option);
     entry->catalogue = std::make_shared<const std::string>(buildCatalogue(entry->option.name, {}));
@@ -68,9 +72,11 @@ ServedDatabases::ServedDatabases(std::vector<DatabaseOption> options, fs::path i
 ServedDatabases::~ServedDatabases() = default;
 
 bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) {
+  return updateIndex(entry, report, stop, error) && publishOne(entry, error);
+}
+
+bool ServedDatabases::publishOne(Entry& entry, std::string& error) {
   const DatabaseOption& option = entry.option;
-  if (!updateIndex(entry, report, stop, error))
-    return false;
   try {
     const Xapian::Database index = openXapianDatabase(option, entry.indexPath);
     std::string catalogue = option.xapianSpec.empty() ? index.get_metadata(kCatalogueKey)
@@ -92,7 +98,8 @@ bool ServedDatabases::updateIndex(const Entry& entry, const LoadReport& report, 
   const DatabaseOption& option = entry.option;
   if (!option.xapianSpec.empty())
     return true;  // shards are kept where they live
-  const auto counts = ferret::updateIndex(option.name, option.directory, entry.indexPath, report, stop, error);
+  const IndexTask task{option.name, option.directory, entry.indexPath, allowOutsideLinks_, kProgressInterval};
+  const auto counts = ferret::updateIndex(task, report, stop, error);
   if (!counts)
     return false;
   if (report)
@@ -115,11 +122,15 @@ bool ServedDatabases::updateIndexes(const LoadReport& report, const StopCheck& s
 }
 
 bool ServedDatabases::update(const LoadReport& report, const StopCheck& stop, std::string& error) {
+  if (!updateIndexes(report, stop, error))
+    return false;
+  return (stop && stop()) || publish(error);
+}
+
+bool ServedDatabases::publish(std::string& error) {
   for (const auto& entry : databases_) {
-    if (stop && stop())
-      return true;
     std::string why;
-    if (!updateOne(*entry, report, stop, why)) {
+    if (!publishOne(*entry, why)) {
       error = "database " + entry->option.name + ": " + why;
       return false;
     }
@@ -128,15 +139,49 @@ bool ServedDatabases::update(const LoadReport& report, const StopCheck& stop, st
   return true;
 }
 
-void ServedDatabases::refresh(const LoadReport& report, const StopCheck& stop) {
+bool ServedDatabases::refresh(const LoadReport& report, const StopCheck& stop) {
+  bool updated = true;
   for (const auto& entry : databases_) {
     if (stop && stop())
       break;
     std::string why;
-    if (!updateOne(*entry, report, stop, why) && report)
-      report("database " + entry->option.name + ": not updated: " + why);
+    if (!updateOne(*entry, report, stop, why)) {
+      updated = false;
+      if (report)
+        report("database " + entry->option.name + ": not updated: " + why);
+    }
   }
   generation_.fetch_add(1, std::memory_order_acq_rel);
+  return updated;
+}
+
+void ServedDatabases::prune(const LoadReport& report) const {
+  std::error_code failure;
+  fs::directory_iterator it(indexDirectory_, failure);
+  if (failure)
+    return;
+  for (const fs::directory_iterator end; it != end; it.increment(failure)) {
+    if (failure)
+      break;
+    const fs::path path = it->path();
+    if (!looksLikeIndexName(path.filename().string()) || !it->is_directory(failure))
+      continue;
+    if (std::any_of(databases_.begin(), databases_.end(), [&](const auto& entry) { return entry->indexPath == path; }))
+      continue;
+    const IndexLock lock = IndexLock::tryTake(path);
+    if (!lock.held()) {
+      if (report)
+        report("index " + path.string() + " kept: " + lock.why());
+      continue;
+    }
+    std::error_code removal;
+    fs::remove_all(path, removal);
+    if (report)
+      report(removal ? "index " + path.string() + " (of no database served here) not removed: " + removal.message()
+                     : "removed the index " + path.string() + " (of no database served here)");
+    if (!removal)
+      fs::remove(lockPathFor(path), removal);
+  }
 }
 
 std::unique_ptr<Searcher> ServedDatabases::openSearcher(std::string& error) const {

@@ -52,7 +52,9 @@ class Searcher;
 /// The served databases and what their searchers share.
 class ServedDatabases {
  public:
-  ServedDatabases(std::vector<DatabaseOption> options, std::filesystem::path indexDirectory);
+  /// allowOutsideLinks: serve symbolic links that lead out of a directory.
+  ServedDatabases(std::vector<DatabaseOption> options, std::filesystem::path indexDirectory,
+                  bool allowOutsideLinks = false);
   ~ServedDatabases();
   ServedDatabases(const ServedDatabases&) = delete;
   ServedDatabases& operator=(const ServedDatabases&) = delete;
@@ -68,11 +70,21 @@ class ServedDatabases {
   /// one cannot be made.
   bool updateIndexes(const LoadReport& report, const StopCheck& stop, std::string& error);
 
+  /// Opens every database (indexes and shards) and publishes its
+  /// catalogue. false with error set when one cannot be opened.
+  bool publish(std::string& error);
+
   /// Brings every database up to date again while serving (after SIGHUP).
   /// A database whose update fails stays served as it was; the failure is
   /// reported. Safe beside searchers on other threads (background_refresh.h
-  /// runs it on a thread of its own); stop cuts it short.
-  void refresh(const LoadReport& report, const StopCheck& stop = {});
+  /// runs it on a thread of its own); stop cuts it short. false when an
+  /// update failed.
+  bool refresh(const LoadReport& report, const StopCheck& stop = {});
+
+  /// Removes the indexes in the index directory that belong to no database
+  /// served here (and are not being updated by another process), with a
+  /// line for each. Only names this server makes (NAME-HASH) are touched.
+  void prune(const LoadReport& report) const;
 
   /// A searcher with its own handles on every database, or null with error
   /// set when one cannot be opened (a shard's server is down, say).
@@ -82,6 +94,8 @@ class ServedDatabases {
   const DatabaseOption& option(std::size_t index) const { return databases_[index]->option; }
   /// Where the index of a directory database lives (empty for shards).
   const std::filesystem::path& indexPath(std::size_t index) const { return databases_[index]->indexPath; }
+  /// Where the files of a database may be read from.
+  const FileBoundary& boundary(std::size_t index) const { return databases_[index]->boundary; }
 
   /// Raised by every refresh; a searcher that saw another reopens.
   std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
@@ -92,14 +106,17 @@ class ServedDatabases {
   struct Entry {
     DatabaseOption option;
     std::filesystem::path indexPath;
+    FileBoundary boundary;
     std::shared_ptr<const std::string> catalogue;  // guarded by mutex_
   };
 
   bool updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error);
+  bool publishOne(Entry& entry, std::string& error);
   bool updateIndex(const Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) const;
 
   std::vector<std::unique_ptr<Entry>> databases_;
   std::filesystem::path indexDirectory_;
+  bool allowOutsideLinks_;
   mutable std::mutex mutex_;
   std::atomic<std::uint64_t> generation_{0};
 };

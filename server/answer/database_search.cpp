@@ -58,13 +58,14 @@ bool SearchableDatabase::read(std::string& error, const std::function<void()>& r
 
 SearchableDatabase::SearchableDatabase(std::string name, Xapian::Database index, Opener open,
                                        std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer,
-                                       bool ownIndex)
+                                       bool ownIndex, FileBoundary boundary)
     : name_(std::move(name)),
       index_(std::move(index)),
       open_(std::move(open)),
       catalogue_(std::move(catalogue)),
       stemmer_(stemmer),
-      ownIndex_(ownIndex) {}
+      ownIndex_(ownIndex),
+      boundary_(std::move(boundary)) {}
 
 std::optional<Xapian::docid> SearchableDatabase::lookUp(std::string_view id) {
   const std::string term = idTerm(id);
@@ -140,7 +141,7 @@ Searcher::Searcher(const ServedDatabases& served, std::vector<Xapian::Database> 
     databases_.emplace_back(
         served.option(i).name, std::move(indexes[i]),
         [&served, i] { return openXapianDatabase(served.option(i), served.indexPath(i)); }, served.catalogue(i),
-        *stemmer_, served.option(i).xapianSpec.empty());
+        *stemmer_, served.option(i).xapianSpec.empty(), served.boundary(i));
 }
 
 void Searcher::synchronise() {

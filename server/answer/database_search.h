@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "server/index/document_record.h"
+#include "server/index/document_store.h"
 #include "server/index/index_terms.h"
 
 namespace ferret {
@@ -48,9 +49,12 @@ class SearchableDatabase {
 
   /// ownIndex: index is the server's own index of a directory (not shards).
   SearchableDatabase(std::string name, Xapian::Database index, Opener open,
-                     std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer, bool ownIndex);
+                     std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer, bool ownIndex,
+                     FileBoundary boundary = {});
 
   const std::string& name() const { return name_; }
+  /// Where the documents' files may be read from.
+  const FileBoundary& boundary() const { return boundary_; }
   const std::string& catalogue() const { return *catalogue_; }
 
   /// The best documents for question, at most maximum of them, best first.
@@ -84,6 +88,7 @@ class SearchableDatabase {
   std::shared_ptr<const std::string> catalogue_;
   TermStemmer& stemmer_;
   bool ownIndex_;
+  FileBoundary boundary_;
 };
 
 /// Every served database, with handles of its own; for one thread at a time.

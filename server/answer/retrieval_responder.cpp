@@ -59,7 +59,7 @@ std::optional<std::string> readRange(const SearchableDatabase& database, const s
     const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(from), catalogue.size());
     return catalogue.substr(start, static_cast<std::size_t>(length));
   }
-  return readDocumentBytes(*record, static_cast<std::uint64_t>(from), static_cast<std::size_t>(length));
+  return readDocumentBytes(database.boundary(), *record, static_cast<std::uint64_t>(from), static_cast<std::size_t>(length));
 }
 
 std::optional<ResponseBody> answerReference(SearchableDatabase& database, const DocumentReference& reference,

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "server/index/visible_name.h"
+
 namespace ferret {
 
 std::string buildCatalogue(std::string_view name, const std::vector<DocumentRecord>& documents) {
   std::string text = "Catalog for database " + std::string(name) + ": " + std::to_string(documents.size()) +
                      (documents.size() == 1 ? " document\n\n" : " documents\n\n");
   for (const DocumentRecord& document : documents) {
-    text += document.id;
+    text += visibleName(document.id);
     text += "\n    ";
     text += document.headline;
     text += " (";

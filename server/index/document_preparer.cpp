@@ -33,8 +33,8 @@ std::string indexedText(const RegularFile& file, const DocumentKind& kind, std::
 
 }  // namespace
 
-PreparedDocument prepareDocument(const FoundFile& found, TermStemmer& stemmer) {
-  const RegularFile file(found.path);
+PreparedDocument prepareDocument(const FileBoundary& boundary, const FoundFile& found, TermStemmer& stemmer) {
+  const RegularFile file(boundary, found.path);
   if (!file.open())
     return {std::nullopt, "cannot be read"};
   DocumentRecord record{found.id, found.path.string(), file.stamp(), {}, {}};
@@ -61,8 +61,8 @@ PreparedDocument prepareDocument(const FoundFile& found, TermStemmer& stemmer) {
   return {std::move(document), {}};
 }
 
-DocumentPreparer::DocumentPreparer(std::vector<const FoundFile*> files, unsigned threads)
-    : files_(std::move(files)), ready_(files_.size()) {
+DocumentPreparer::DocumentPreparer(FileBoundary boundary, std::vector<const FoundFile*> files, unsigned threads)
+    : boundary_(std::move(boundary)), files_(std::move(files)), ready_(files_.size()) {
   for (unsigned i = 0; i < threads; ++i)
     workers_.emplace_back([this] { work(); });
 }
@@ -97,7 +97,7 @@ void DocumentPreparer::work() {
         return;
       mine = claimed_++;
     }
-    PreparedDocument prepared = prepareDocument(*files_[mine], stemmer);
+    PreparedDocument prepared = prepareDocument(boundary_, *files_[mine], stemmer);
     {
       const std::lock_guard lock(mutex_);
       ready_[mine] = std::move(prepared);
@@ -108,7 +108,7 @@ void DocumentPreparer::work() {
 
 PreparedDocument DocumentPreparer::next() {
   if (workers_.empty())
-    return prepareDocument(*files_[taken_++], stemmer_);
+    return prepareDocument(boundary_, *files_[taken_++], stemmer_);
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ready_[taken_].has_value(); });
   PreparedDocument prepared = std::move(*ready_[taken_]);

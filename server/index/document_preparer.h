@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "server/index/document_record.h"
+#include "server/index/document_store.h"
 #include "server/index/index_terms.h"
 
 namespace ferret {
@@ -38,10 +39,10 @@ struct PreparedDocument {
   std::string why;
 };
 
-/// The document of file, made on the calling thread: the terms of its id
+/// The document of file (read under boundary), made on the calling thread: the terms of its id
 /// and, for the indexed kinds, of its first kMaxIndexedBytes bytes (HTML
 /// without its markup).
-PreparedDocument prepareDocument(const FoundFile& file, TermStemmer& stemmer);
+PreparedDocument prepareDocument(const FileBoundary& boundary, const FoundFile& file, TermStemmer& stemmer);
 
 /// Prepares the documents of files on worker threads; next() hands them
 /// out in order. The files must outlive the preparer.
@@ -50,8 +51,9 @@ class DocumentPreparer {
   /// Documents prepared but not yet taken, at most.
   static constexpr std::size_t kPreparedAhead = 64;
 
-  /// threads 0 prepares each document in next() instead.
-  DocumentPreparer(std::vector<const FoundFile*> files, unsigned threads);
+  /// threads 0 prepares each document in next() instead. Files are read
+  /// under boundary.
+  DocumentPreparer(FileBoundary boundary, std::vector<const FoundFile*> files, unsigned threads);
   /// Stops the workers (documents not taken are dropped).
   ~DocumentPreparer();
   DocumentPreparer(const DocumentPreparer&) = delete;
@@ -66,6 +68,7 @@ class DocumentPreparer {
  private:
   void work();
 
+  FileBoundary boundary_;
   std::vector<const FoundFile*> files_;
   TermStemmer stemmer_;  // for next() without workers
   std::mutex mutex_;

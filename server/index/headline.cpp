@@ -1,5 +1,7 @@
 #include "server/index/headline.h"
 
+#include <algorithm>
+
 #include "server/index/markup_text.h"
 
 namespace ferret {
@@ -28,6 +30,21 @@ std::string baseName(std::string_view path) {
 
 }  // namespace
 
+std::size_t utf8Boundary(std::string_view text, std::size_t cut) {
+  if (cut >= text.size())
+    return text.size();
+  // Back over the continuation bytes (10xxxxxx) to the start of the
+  // sequence that the cut would split; a cut that splits nothing stays.
+  std::size_t start = cut;
+  while (start > 0 && start > cut - 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    --start;
+  if (start == cut)
+    return cut;
+  const auto lead = static_cast<unsigned char>(text[start]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return start + length > cut ? start : cut;
+}
+
 std::string cleanHeadlineText(std::string_view line) {
   std::string cleaned;
   bool pendingBlank = false;
@@ -40,11 +57,10 @@ std::string cleanHeadlineText(std::string_view line) {
       cleaned.push_back(' ');
     pendingBlank = false;
     cleaned.push_back(c);
-    if (cleaned.size() >= kMaxHeadlineLength)
-      break;
+    if (cleaned.size() > kMaxHeadlineLength)
+      break;  // one byte past the cut tells whether the cut splits a character
   }
-  if (cleaned.size() > kMaxHeadlineLength)
-    cleaned.resize(kMaxHeadlineLength);
+  cleaned.resize(utf8Boundary(cleaned, std::min(cleaned.size(), kMaxHeadlineLength)));
   while (!cleaned.empty() && cleaned.back() == ' ')
     cleaned.pop_back();
   return cleaned;
@@ -60,7 +76,7 @@ std::string extractHeadline(std::string_view relativePath, const DocumentKind& k
   } else if (kind.text) {
     headline = firstNonEmptyLine(leadingBytes);
   }
-  return headline.empty() ? baseName(relativePath) : headline;
+  return headline.empty() ? cleanHeadlineText(baseName(relativePath)) : headline;
 }
 
 }  // namespace ferret

@@ -22,7 +22,12 @@ inline constexpr std::size_t kMaxHeadlineLength = 100;
 /// The headline of the file at relativePath whose first bytes are leadingBytes.
 std::string extractHeadline(std::string_view relativePath, const DocumentKind& kind, std::string_view leadingBytes);
 
-/// line made fit for a headline (control bytes, blanks and length as above).
+/// line made fit for a headline (control bytes, blanks and length as above);
+/// a cut never splits a UTF-8 sequence.
 std::string cleanHeadlineText(std::string_view line);
+
+/// The largest length up to cut at which text can be cut without splitting
+/// a UTF-8 sequence (bytes that are not UTF-8 are cut anywhere).
+std::size_t utf8Boundary(std::string_view text, std::size_t cut);
 
 }  // namespace ferret

@@ -40,4 +40,18 @@ std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, 
   return indexDirectory / (file + suffix);
 }
 
+bool looksLikeIndexName(std::string_view file) {
+  constexpr std::size_t kSuffix = 17;  // "-" and 16 hexadecimal digits
+  if (file.size() <= kSuffix || file[file.size() - kSuffix] != '-')
+    return false;
+  for (const char c : file.substr(file.size() - kSuffix + 1))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+      return false;
+  for (const char c : file.substr(0, file.size() - kSuffix))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+          c == '%'))
+      return false;
+  return true;
+}
+
 }  // namespace ferret

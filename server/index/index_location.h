@@ -22,4 +22,7 @@ std::filesystem::path defaultIndexDirectory();
 std::filesystem::path indexPathFor(const std::filesystem::path& indexDirectory, std::string_view name,
                                    const std::filesystem::path& directory);
 
+/// True when file is a name indexPathFor makes (NAME-HASH).
+bool looksLikeIndexName(std::string_view file);
+
 }  // namespace ferret

@@ -206,19 +206,27 @@ int ServerLoop::pollTimeoutMilliseconds(ServerClock::time_point now) const {
   return static_cast<int>(std::clamp<long long>(wait.count(), 0, 24LL * 3600 * 1000));
 }
 
-bool ServerLoop::run(int stopDescriptor, std::string& error) {
+bool ServerLoop::stopArrived(int signalDescriptor) const {
+  if (!settings_.stopRequested)
+    return true;
+  char buffer[64];
+  while (::read(signalDescriptor, buffer, sizeof buffer) > 0) {
+  }
+  return settings_.stopRequested();
+}
+
+bool ServerLoop::run(int signalDescriptor, std::string& error) {
   if (!workers_->valid()) {
     error = std::string("cannot make the workers' event descriptor: ") + std::strerror(errno);
     return false;
   }
-  constexpr std::size_t kFixed = 4;  // stop, refresh, workers, listener
+  constexpr std::size_t kFixed = 3;  // signals, workers, listener
   for (;;) {
     if (settings_.betweenPasses)
       settings_.betweenPasses();
     auto now = ServerClock::now();
     std::vector<pollfd> watched;
-    watched.push_back({stopDescriptor, POLLIN, 0});
-    watched.push_back({settings_.betweenPasses ? settings_.refreshDescriptor : -1, POLLIN, 0});
+    watched.push_back({signalDescriptor, POLLIN, 0});
     watched.push_back({workers_->wakeDescriptor(), POLLIN, 0});
     watched.push_back({listening(now) ? listener_.descriptor() : -1, POLLIN, 0});
     for (const auto& connection : connections_) {
@@ -233,15 +241,15 @@ bool ServerLoop::run(int stopDescriptor, std::string& error) {
       error = std::string("poll failed: ") + std::strerror(errno);
       return false;
     }
-    if (watched[0].revents != 0)
+    if (watched[0].revents != 0 && stopArrived(signalDescriptor))
       return true;
     now = ServerClock::now();
-    if (watched[2].revents != 0)
+    if (watched[1].revents != 0)
       collectAnswers(now);
     // Connections accepted now are polled from the next pass on; the
     // entries of this pass still line up with the first connections.
     const std::size_t polled = connections_.size();
-    if (watched[3].revents != 0)
+    if (watched[2].revents != 0)
       acceptClients(now);
     for (std::size_t i = 0; i < connections_.size(); ++i) {
       Connection& connection = *connections_[i];

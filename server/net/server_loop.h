@@ -1,6 +1,6 @@
 #pragma once
 // The network side of ferret-server: one poll loop over the listening
-// socket, the signal pipes, the workers' event descriptor and every client
+// socket, the signal pipe (signal_pipe.h), the workers' event descriptor and every client
 // connection, all non-blocking, and a pool of worker threads that answer
 // the requests (worker_pool.h).
 //
@@ -17,7 +17,7 @@
 // listener is not polled until a connection closes, and the same when the
 // process runs out of descriptors (then for at most kAcceptRetryMilliseconds
 // when nothing closes). Before each pass the loop calls betweenPasses (the
-// databases' refresh after SIGHUP); refreshDescriptor wakes it for that.
+// databases' refresh after SIGHUP); a byte in the signal pipe wakes it.
 
 #include <cstddef>
 #include <functional>
@@ -49,20 +49,22 @@ struct LoopSettings {
   FaultMode fault;
   MessageRecorder* recorder = nullptr;  // may be null
   LogSink log;
-  int refreshDescriptor = -1;           // polled when betweenPasses is set: readable when it has work
   std::function<void()> betweenPasses;  // called before each pass (may be empty)
+  /// Asked when the signal descriptor is readable, after it was drained
+  /// (it must then be non-blocking); empty: readable means stop.
+  std::function<bool()> stopRequested;
 };
 
-/// Serves clients until the stop descriptor becomes readable.
+/// Serves clients until a stop comes through the signal descriptor.
 class ServerLoop {
  public:
   /// Starts the worker threads, each with an answer function from answers.
   ServerLoop(const Listener& listener, const RequestAnswerFactory& answers, LoopSettings settings);
   ~ServerLoop();
 
-  /// Runs until stopDescriptor is readable (true) or polling fails (false
-  /// with error set); closes every connection then.
-  bool run(int stopDescriptor, std::string& error);
+  /// Runs until signalDescriptor brings a stop (true) or polling fails
+  /// (false with error set); closes every connection then.
+  bool run(int signalDescriptor, std::string& error);
 
  private:
   bool listening(ServerClock::time_point now) const;
@@ -76,6 +78,7 @@ class ServerLoop {
   void removeClosed();
   int pollTimeoutMilliseconds(ServerClock::time_point now) const;
   void log(const std::string& line) const;
+  bool stopArrived(int signalDescriptor) const;
 
   const Listener& listener_;
   LoopSettings settings_;

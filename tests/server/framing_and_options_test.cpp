@@ -150,7 +150,9 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults->fault.kind, FaultKind::kNone);
   EXPECT_EQ(defaults->maxConnections, 512u);
   EXPECT_EQ(defaults->maxPerPeer, 32u);
-  EXPECT_EQ(defaults->workerThreads, 4u);
+  EXPECT_EQ(defaults->workerThreads, defaultWorkerThreads());
+  EXPECT_GE(defaults->workerThreads, 2u);
+  EXPECT_LE(defaults->workerThreads, kMaxDefaultWorkerThreads);
 
   const auto all = parse({"--listen", "[::1]:0", "--database=a=/tmp/a", "--database", "b=/tmp/b=c", "--fault",
                           "stall:2", "--idle-timeout=0", "--record", "/tmp/r", "--max-connections", "7",

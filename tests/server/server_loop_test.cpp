@@ -247,8 +247,7 @@ class InProcessLoopTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(listener_.open("127.0.0.1", 0, error)) << error;
-    ASSERT_EQ(::pipe(stop_), 0);
-    ASSERT_EQ(::pipe2(refresh_, O_NONBLOCK), 0);
+    ASSERT_EQ(::pipe2(signals_, O_NONBLOCK), 0);
     port_ = static_cast<std::uint16_t>(std::stoi(listener_.address().substr(listener_.address().rfind(':') + 1)));
     corpus_.files().write("otter.txt", "Otters\nThe otter swims.\n");
     ASSERT_TRUE(corpus_.update());
@@ -268,25 +267,26 @@ class InProcessLoopTest : public ::testing::Test {
     };
     LoopSettings settings;
     settings.workerThreads = 2;
-    settings.refreshDescriptor = refresh_[0];
+    // One pipe for both, as the signal handlers of the server have.
     settings.betweenPasses = [this] {
-      char byte;
-      if (::read(refresh_[0], &byte, 1) == 1)
+      if (refreshFlag_.exchange(false))
         ++refreshes_;
     };
+    settings.stopRequested = [this] { return stopFlag_.load(); };
     loop_.emplace(listener_, factory, std::move(settings));
     thread_ = std::thread([this] {
       std::string failure;
-      EXPECT_TRUE(loop_->run(stop_[0], failure)) << failure;
+      EXPECT_TRUE(loop_->run(signals_[0], failure)) << failure;
     });
   }
 
   void TearDown() override {
     letSearchesGo();
-    [[maybe_unused]] const ssize_t ignored = ::write(stop_[1], "s", 1);
+    stopFlag_ = true;
+    [[maybe_unused]] const ssize_t ignored = ::write(signals_[1], "s", 1);
     thread_.join();
     loop_.reset();
-    for (int descriptor : {stop_[0], stop_[1], refresh_[0], refresh_[1]})
+    for (int descriptor : {signals_[0], signals_[1]})
       ::close(descriptor);
   }
 
@@ -308,8 +308,9 @@ class InProcessLoopTest : public ::testing::Test {
 
   IndexedCorpus corpus_;
   Listener listener_;
-  int stop_[2] = {-1, -1};
-  int refresh_[2] = {-1, -1};
+  int signals_[2] = {-1, -1};
+  std::atomic<bool> stopFlag_{false};
+  std::atomic<bool> refreshFlag_{false};
   std::uint16_t port_ = 0;
   std::promise<void> release_;
   bool released_ = false;
@@ -340,7 +341,8 @@ TEST_F(InProcessLoopTest, RefreshRunsBetweenPassesWhileASearchRuns) {
   const TestClient searcher(port_);
   searcher.send(searchRequestBytes("animals", "otter"));
   ASSERT_TRUE(eventually([this] { return searching_ == 1; }));
-  ASSERT_EQ(::write(refresh_[1], "r", 1), 1);  // what SIGHUP does
+  refreshFlag_ = true;  // what SIGHUP does
+  ASSERT_EQ(::write(signals_[1], "r", 1), 1);
   EXPECT_TRUE(eventually([this] { return refreshes_ == 1; }));
   letSearchesGo();
   EXPECT_TRUE(searcher.receive().complete);
