@@ -35,11 +35,12 @@ std::size_t utf8Boundary(std::string_view text, std::size_t cut) {
     return text.size();
   // Back over the continuation bytes (10xxxxxx) to the start of the
   // sequence that the cut would split; a cut that splits nothing stays.
+  const auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
   std::size_t start = cut;
-  while (start > 0 && start > cut - 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+  while (start > 0 && start + 3 > cut && continuation(start))
     --start;
-  if (start == cut)
-    return cut;
+  if (start == cut || continuation(start))
+    return cut;  // nothing split, or not UTF-8
   const auto lead = static_cast<unsigned char>(text[start]);
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   return start + length > cut ? start : cut;

@@ -60,10 +60,13 @@ IndexedEntries indexedEntries(const Xapian::Database& index) {
   return entries;
 }
 
-/// Reads enough of the index to trust it: its metadata, the entries and
-/// the terms of its first and last documents.
+/// Reads enough of the index to trust it: its entries, which must be one
+/// per document, and the terms of its first and last documents.
 IndexedEntries checkedEntries(const Xapian::Database& index) {
   IndexedEntries entries = indexedEntries(index);
+  if (entries.size() != index.get_doccount())
+    throw Xapian::DatabaseCorruptError("it counts " + std::to_string(index.get_doccount()) + " documents but lists " +
+                                       std::to_string(entries.size()));
   if (index.get_doccount() > 0)
     for (const Xapian::docid docid : {Xapian::docid{1}, index.get_lastdocid()})
       for (auto term = index.termlist_begin(docid); term != index.termlist_end(docid); ++term)
@@ -78,6 +81,10 @@ Xapian::WritableDatabase openIndex(const IndexTask& task, const LoadReport& repo
   const std::string where = "index " + task.indexPath.string();
   try {
     Xapian::WritableDatabase index(task.indexPath.string(), Xapian::DB_CREATE_OR_OPEN | Xapian::DB_RETRY_LOCK);
+    // Every update writes the format before its first document: documents
+    // without it mean a table has been lost.
+    if (index.get_lastdocid() > 0 && index.get_metadata(kFormatKey).empty())
+      throw Xapian::DatabaseCorruptError("documents without the index's format");
     if (index.get_doccount() == 0 || (index.get_metadata(kFormatKey) == kFormat &&
                                       index.get_metadata(kDirectoryKey) == task.directory.string())) {
       entries = checkedEntries(index);
