@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -124,6 +125,15 @@ StepResult openListener(const ServerOptions& options, Listener& listener) {
   return kStartFailureStatus;
 }
 
+/// How many workers the requests of one database may hold at once, when
+/// several databases are served: all but a quarter (at least one is left to
+/// the others), so that a database whose searches hang stalls no other.
+std::size_t workersPerDatabase(std::size_t workers, std::size_t databases) {
+  if (databases < 2 || workers < 2)
+    return 0;
+  return workers - std::max<std::size_t>(1, workers / 4);
+}
+
 LoopSettings loopSettings(const ServerOptions& options, MessageRecorder* recorder, LogWriter& log,
                           BackgroundRefresh& refresh) {
   LoopSettings settings;
@@ -133,6 +143,8 @@ LoopSettings loopSettings(const ServerOptions& options, MessageRecorder* recorde
   settings.workerThreads = options.workerThreads;
   settings.fault = options.fault;
   settings.recorder = recorder;
+  settings.laneOf = requestedDatabase;
+  settings.laneShare = workersPerDatabase(options.workerThreads, options.databases.size());
   settings.log = [&log](const std::string& line) { log.write(line); };
   settings.stopRequested = stopRequested;
   // SIGHUP: the databases are brought up to date beside the serving.
@@ -166,6 +178,7 @@ int serve(const ServerOptions& options) {
   }
   ServedDatabases databases(options.databases, options.indexDirectory.value_or(defaultIndexDirectory()),
                             options.allowOutsideLinks);
+  databases.setShardTimeout(options.shardTimeoutMilliseconds);
   if (options.indexOnly)
     return indexOnly(databases, options);
   std::vector<std::unique_ptr<Searcher>> searchers;

@@ -91,6 +91,13 @@ bool applyOption(std::string_view name, std::string_view value, ServerOptions& o
       return true;
     }
     error = "bad " + std::string(name) + ": " + std::string(value);
+  } else if (name == "--shard-timeout") {
+    unsigned milliseconds = 0;
+    if (parseNumber(value, milliseconds) && milliseconds >= 100 && milliseconds <= kMaxShardTimeoutMilliseconds) {
+      options.shardTimeoutMilliseconds = milliseconds;
+      return true;
+    }
+    error = "bad --shard-timeout: " + std::string(value);
   } else if (name == "--record") {
     if (!value.empty()) {
       options.recordDirectory = std::string(value);
@@ -125,7 +132,7 @@ bool applyConfigFile(std::string_view path, ServerOptions& options, std::string&
 /// The options that take a value (also as --option=VALUE).
 bool takesValue(std::string_view name) {
   static constexpr std::string_view kNames[] = {"--listen",          "--database",     "--fault",   "--idle-timeout",
-                                                "--max-connections", "--max-per-peer", "--threads", "--record",
+                                                "--max-connections", "--max-per-peer", "--threads", "--record", "--shard-timeout",
                                                 "--index-dir",       "--config"};
   for (std::string_view known : kNames)
     if (name == known)
@@ -160,6 +167,9 @@ std::string serverHelpText() {
          ")\n"
          "  --threads N                  answer with N worker threads (default one per core, 2 to " +
          std::to_string(kMaxDefaultWorkerThreads) +
+         ")\n"
+         "  --shard-timeout MS           wait at most MS milliseconds for a remote shard (default " +
+         std::to_string(kDefaultShardTimeoutMilliseconds) +
          ")\n"
          "  --record DIR                 write the messages received into DIR\n"
          "  -h, --help                   print this help and exit\n"

@@ -36,13 +36,16 @@ inline constexpr std::string_view kDefaultListenHost = "127.0.0.1";
 inline constexpr std::uint16_t kDefaultListenPort = 210;
 inline constexpr int kDefaultIdleTimeoutSeconds = 300;
 inline constexpr int kMaxIdleTimeoutSeconds = 86400;
+/// How long a remote shard may take to connect or to answer (--shard-timeout).
+inline constexpr unsigned kDefaultShardTimeoutMilliseconds = 10000;
+inline constexpr unsigned kMaxShardTimeoutMilliseconds = 600000;
 
 /// The usage line printed after a bad argument.
 inline constexpr std::string_view kServerUsage =
     "usage: ferret-server [--listen HOST:PORT] [--database NAME=DIR]... [--database NAME=xapian:SPEC]... "
     "[--index-dir DIR] [--index-only] [--prune] [--allow-outside-links] [--config FILE] [--fault MODE[:COUNT]] "
     "[--idle-timeout SECONDS] "
-    "[--max-connections N] [--max-per-peer N] [--threads N] [--record DIR] [--help] [--version]";
+    "[--max-connections N] [--max-per-peer N] [--threads N] [--shard-timeout MS] [--record DIR] [--help] [--version]";
 
 /// What --help prints: the usage line, then one line per option.
 std::string serverHelpText();
@@ -74,6 +77,7 @@ struct ServerOptions {
   bool indexOnly = false;
   bool allowOutsideLinks = false;  // serve symbolic links that lead out of a directory
   bool prune = false;              // remove the indexes of databases not served
+  unsigned shardTimeoutMilliseconds = kDefaultShardTimeoutMilliseconds;
   bool help = false;
   bool version = false;
 };

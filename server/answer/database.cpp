@@ -13,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Milliseconds a remote shard may take to connect and to answer.
-constexpr unsigned kRemoteTimeoutMilliseconds = 10000;
-
-Xapian::Database openShard(std::string_view shard) {
+Xapian::Database openShard(std::string_view shard, unsigned timeoutMilliseconds) {
   constexpr std::string_view kTcp = "tcp:";
   if (shard.substr(0, kTcp.size()) != kTcp)
     return Xapian::Database(std::string(shard));
@@ -27,13 +24,14 @@ Xapian::Database openShard(std::string_view shard) {
       std::from_chars(address.data() + colon + 1, address.data() + address.size(), port).ec != std::errc() ||
       port == 0 || port > 65535)
     throw Xapian::InvalidArgumentError("bad shard address: " + std::string(shard));
-  return Xapian::Remote::open(std::string(address.substr(0, colon)), port, kRemoteTimeoutMilliseconds,
-                              kRemoteTimeoutMilliseconds);
+  return Xapian::Remote::open(std::string(address.substr(0, colon)), port, timeoutMilliseconds,
+                              timeoutMilliseconds);
 }
 
 }  // namespace
 
-Xapian::Database openXapianDatabase(const DatabaseOption& option, const fs::path& indexPath) {
+Xapian::Database openXapianDatabase(const DatabaseOption& option, const fs::path& indexPath,
+                                    unsigned timeoutMilliseconds) {
   if (option.xapianSpec.empty())
     return Xapian::Database(indexPath.string());
   Xapian::Database combined;
@@ -42,7 +40,7 @@ Xapian::Database openXapianDatabase(const DatabaseOption& option, const fs::path
     const std::size_t comma = rest.find(',');
     const std::string_view shard = rest.substr(0, comma);
     if (!shard.empty())
-      combined.add_database(openShard(shard));
+      combined.add_database(openShard(shard, timeoutMilliseconds));
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
   }
   return combined;
@@ -78,7 +76,7 @@ bool ServedDatabases::updateOne(Entry& entry, const LoadReport& report, const St
 bool ServedDatabases::publishOne(Entry& entry, std::string& error) {
   const DatabaseOption& option = entry.option;
   try {
-    const Xapian::Database index = openXapianDatabase(option, entry.indexPath);
+    const Xapian::Database index = openXapianDatabase(option, entry.indexPath, shardTimeoutMilliseconds_);
     std::string catalogue = option.xapianSpec.empty() ? index.get_metadata(kCatalogueKey)
                                                       : buildCatalogue(option.name, recordsInIdOrder(index));
     if (catalogue.empty())
@@ -188,7 +186,7 @@ std::unique_ptr<Searcher> ServedDatabases::openSearcher(std::string& error) cons
   std::vector<Xapian::Database> indexes;
   for (const auto& entry : databases_) {
     try {
-      indexes.push_back(openXapianDatabase(entry->option, entry->indexPath));
+      indexes.push_back(openXapianDatabase(entry->option, entry->indexPath, shardTimeoutMilliseconds_));
     } catch (const Xapian::Error& failed) {
       error = "database " + entry->option.name + ": " + failed.get_description();
       return nullptr;

@@ -97,6 +97,14 @@ class ServedDatabases {
   /// Where the files of a database may be read from.
   const FileBoundary& boundary(std::size_t index) const { return databases_[index]->boundary; }
 
+  /// Until when (steady clock, milliseconds) the shards of a database count
+  /// as not answering, after one timed out: searches fail at once until then.
+  std::atomic<std::int64_t>& shardsDownUntil(std::size_t index) const { return databases_[index]->shardsDownUntil; }
+
+  /// How long a remote shard may take to connect or to answer.
+  void setShardTimeout(unsigned milliseconds) { shardTimeoutMilliseconds_ = milliseconds; }
+  unsigned shardTimeout() const { return shardTimeoutMilliseconds_; }
+
   /// Raised by every refresh; a searcher that saw another reopens.
   std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
   /// The published catalogue of a database.
@@ -107,6 +115,7 @@ class ServedDatabases {
     DatabaseOption option;
     std::filesystem::path indexPath;
     FileBoundary boundary;
+    mutable std::atomic<std::int64_t> shardsDownUntil{0};
     std::shared_ptr<const std::string> catalogue;  // guarded by mutex_
   };
 
@@ -117,12 +126,16 @@ class ServedDatabases {
   std::vector<std::unique_ptr<Entry>> databases_;
   std::filesystem::path indexDirectory_;
   bool allowOutsideLinks_;
+  unsigned shardTimeoutMilliseconds_ = kDefaultShardTimeoutMilliseconds;
   mutable std::mutex mutex_;
   std::atomic<std::uint64_t> generation_{0};
 };
 
 /// Opens the Xapian database of a served database (its index, or its
 /// shards). Throws what Xapian throws.
-Xapian::Database openXapianDatabase(const DatabaseOption& option, const std::filesystem::path& indexPath);
+/// A remote shard that takes longer than timeoutMilliseconds to connect or
+/// to answer fails with Xapian::NetworkTimeoutError.
+Xapian::Database openXapianDatabase(const DatabaseOption& option, const std::filesystem::path& indexPath,
+                                    unsigned timeoutMilliseconds = kDefaultShardTimeoutMilliseconds);
 
 }  // namespace ferret

@@ -1,6 +1,7 @@
 #include "server/answer/database_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "server/answer/database.h"
@@ -21,9 +22,19 @@ std::int32_t scaledScore(double weight, double ceiling) {
   return std::clamp(scaled, std::int32_t{1}, kMaximumScore);
 }
 
+/// The steady clock in milliseconds.
+std::int64_t nowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 bool SearchableDatabase::read(std::string& error, const std::function<void()>& reading) {
+  if (shardsDownUntil_ != nullptr && nowMilliseconds() < shardsDownUntil_->load()) {
+    error = "a shard did not answer within " + std::to_string(shardTimeoutMilliseconds_) + " ms";
+    return false;
+  }
   for (int attempt = 1;; ++attempt) {
     // A writer has moved the index on: reopening reaches its new revision.
     // A shard's connection has failed: a new one may work (its server was
@@ -35,6 +46,13 @@ bool SearchableDatabase::read(std::string& error, const std::function<void()>& r
       return true;
     } catch (const Xapian::DatabaseModifiedError& modified) {
       error = modified.get_description();
+    } catch (const Xapian::NetworkTimeoutError& late) {
+      // A shard that does not answer in time would make every retry wait
+      // as long again: the search fails now.
+      error = late.get_description();
+      if (shardsDownUntil_ != nullptr)
+        shardsDownUntil_->store(nowMilliseconds() + shardTimeoutMilliseconds_);
+      return false;
     } catch (const Xapian::NetworkError& lost) {
       error = lost.get_description();
       reconnect = true;
@@ -58,14 +76,17 @@ bool SearchableDatabase::read(std::string& error, const std::function<void()>& r
 
 SearchableDatabase::SearchableDatabase(std::string name, Xapian::Database index, Opener open,
                                        std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer,
-                                       bool ownIndex, FileBoundary boundary)
+                                       bool ownIndex, FileBoundary boundary,
+                                       std::atomic<std::int64_t>* shardsDownUntil, unsigned shardTimeoutMilliseconds)
     : name_(std::move(name)),
       index_(std::move(index)),
       open_(std::move(open)),
       catalogue_(std::move(catalogue)),
       stemmer_(stemmer),
       ownIndex_(ownIndex),
-      boundary_(std::move(boundary)) {}
+      boundary_(std::move(boundary)),
+      shardsDownUntil_(shardsDownUntil),
+      shardTimeoutMilliseconds_(shardTimeoutMilliseconds) {}
 
 std::optional<Xapian::docid> SearchableDatabase::lookUp(std::string_view id) {
   const std::string term = idTerm(id);
@@ -140,8 +161,9 @@ Searcher::Searcher(const ServedDatabases& served, std::vector<Xapian::Database> 
   for (std::size_t i = 0; i < indexes.size(); ++i)
     databases_.emplace_back(
         served.option(i).name, std::move(indexes[i]),
-        [&served, i] { return openXapianDatabase(served.option(i), served.indexPath(i)); }, served.catalogue(i),
-        *stemmer_, served.option(i).xapianSpec.empty(), served.boundary(i));
+        [&served, i] { return openXapianDatabase(served.option(i), served.indexPath(i), served.shardTimeout()); }, served.catalogue(i),
+        *stemmer_, served.option(i).xapianSpec.empty(), served.boundary(i),
+        served.option(i).xapianSpec.empty() ? nullptr : &served.shardsDownUntil(i), served.shardTimeout());
 }
 
 void Searcher::synchronise() {

@@ -14,6 +14,7 @@
 
 #include <xapian.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,8 @@ class SearchableDatabase {
   /// ownIndex: index is the server's own index of a directory (not shards).
   SearchableDatabase(std::string name, Xapian::Database index, Opener open,
                      std::shared_ptr<const std::string> catalogue, TermStemmer& stemmer, bool ownIndex,
-                     FileBoundary boundary = {});
+                     FileBoundary boundary = {}, std::atomic<std::int64_t>* shardsDownUntil = nullptr,
+                     unsigned shardTimeoutMilliseconds = 0);
 
   const std::string& name() const { return name_; }
   /// Where the documents' files may be read from.
@@ -75,7 +77,9 @@ class SearchableDatabase {
  private:
   /// Runs reading; when the index has moved on, or a shard's connection has
   /// failed, opens it again and retries (kAttempts in all). false with error
-  /// set when it cannot be read.
+  /// set when it cannot be read. A shard that timed out fails every search
+  /// of the database at once for the next timeout's length, so that the
+  /// searches queued behind it do not each wait as long again.
   bool read(std::string& error, const std::function<void()>& reading);
 
   std::optional<Xapian::docid> lookUp(std::string_view id);
@@ -89,6 +93,8 @@ class SearchableDatabase {
   TermStemmer& stemmer_;
   bool ownIndex_;
   FileBoundary boundary_;
+  std::atomic<std::int64_t>* shardsDownUntil_;  // shared by the searchers; null for own indexes
+  unsigned shardTimeoutMilliseconds_;
 };
 
 /// Every served database, with handles of its own; for one thread at a time.

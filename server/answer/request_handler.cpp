@@ -63,6 +63,17 @@ HandledRequest RequestHandler::initialize(std::span<const std::uint8_t> body, Co
   return handled;
 }
 
+std::string requestedDatabase(std::span<const std::uint8_t> body) {
+  if (requestKindByPdu(body.data(), body.size()) == RequestKind::kInitialize)
+    return {};
+  SearchRequest* decoded = nullptr;
+  if (decodeSearchRequest(decoded, body.data(), body.data() + body.size()) == nullptr || decoded == nullptr)
+    return {};
+  const OwnedSearchRequest request(decoded);
+  const char* name = request->databaseNames != nullptr ? request->databaseNames[0] : nullptr;
+  return name != nullptr ? name : "";
+}
+
 HandledRequest RequestHandler::search(std::span<const std::uint8_t> body, const ConnectionLimits& limits) const {
   const std::int32_t limit = limits.maximumResponseBody;
   SearchRequest* decoded = nullptr;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "server/answer/database_search.h"
@@ -47,6 +48,10 @@ struct HandledRequest {
   std::optional<ResponseBody> body;
   RequestSummary summary;
 };
+
+/// The database a search or retrieval request body names ("" for other
+/// requests, for one that names none and for bytes that do not decode).
+std::string requestedDatabase(std::span<const std::uint8_t> body);
 
 /// Answers requests for a set of databases.
 class RequestHandler {

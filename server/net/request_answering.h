@@ -35,6 +35,9 @@ struct AnswerJob {
   /// of the connection's output waits, so that answers written here go out
   /// in order; the worker writes ahead (writeAhead) and closes it.
   int socket = -1;
+  /// What the requests search (the database of the first): at most the
+  /// pool's share of the workers answer jobs of one lane at once.
+  std::string lane{};
 };
 
 /// What goes out for one answered request.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "server/answer/message_framer.h"
+#include "transport/transport_header.h"
 
 namespace ferret {
 namespace {
@@ -28,7 +29,7 @@ ServerLoop::ServerLoop(const Listener& listener, const RequestAnswerFactory& ans
     : listener_(listener), settings_(std::move(settings)), budget_(settings_.fault) {
   if (settings_.fault.kind == FaultKind::kSlow)
     pace_.emplace(settings_.fault.bytesPerSecond);
-  workers_.emplace(settings_.workerThreads, answers, budget_, settings_.outputBound);
+  workers_.emplace(settings_.workerThreads, answers, budget_, settings_.outputBound, settings_.laneShare);
 }
 
 ServerLoop::~ServerLoop() = default;
@@ -113,6 +114,8 @@ void ServerLoop::dispatch(Connection& connection) {
     return;
   AnswerJob job{connection.serial(), connection.peer(), std::move(connection.requests()), connection.limits()};
   connection.requests().clear();
+  if (settings_.laneOf && !job.requests.empty())
+    job.lane = settings_.laneOf(std::span<const std::uint8_t>(job.requests.front()).subspan(kTransportHeaderSize));
   // With no output of its own waiting, the worker may write the answers
   // itself, through a descriptor of its own (the loop may close the
   // connection's before the batch comes back). Without one, the loop writes.

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,10 @@ struct LoopSettings {
   MessageRecorder* recorder = nullptr;  // may be null
   LogSink log;
   std::function<void()> betweenPasses;  // called before each pass (may be empty)
+  /// The lane of a request body (worker_pool.h), and how many workers one
+  /// lane may hold at once (0: all). Without laneOf every job has one lane.
+  std::function<std::string(std::span<const std::uint8_t> body)> laneOf;
+  std::size_t laneShare = 0;
   /// Asked when the signal descriptor is readable, after it was drained
   /// (it must then be non-blocking); empty: readable means stop.
   std::function<bool()> stopRequested;

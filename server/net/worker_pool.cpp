@@ -11,8 +11,11 @@
 namespace ferret {
 
 WorkerPool::WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget,
-                       std::size_t outputBound)
-    : budget_(budget), outputBound_(outputBound), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+                       std::size_t outputBound, std::size_t laneShare)
+    : budget_(budget),
+      outputBound_(outputBound),
+      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      laneShare_(laneShare) {
   const std::size_t count = std::max<std::size_t>(threads, 1);
   for (std::size_t i = 0; i < count; ++i)
     slots_.push_back(std::make_unique<Slot>());
@@ -41,16 +44,24 @@ WorkerPool::~WorkerPool() {
     ::close(wake_);
 }
 
+bool WorkerPool::mayStart(const AnswerJob& job) const {
+  if (laneShare_ == 0)
+    return true;
+  const auto busy = busyLanes_.find(job.lane);
+  return busy == busyLanes_.end() || busy->second < laneShare_;
+}
+
 void WorkerPool::submit(AnswerJob job) {
   Slot* chosen = nullptr;
   {
     const std::lock_guard lock(mutex_);
-    if (idle_.empty()) {
+    if (idle_.empty() || !mayStart(job)) {
       jobs_.push_back(std::move(job));
       return;
     }
     chosen = idle_.back();
     idle_.pop_back();
+    ++busyLanes_[job.lane];
     chosen->job = std::move(job);
   }
   chosen->wake.notify_one();
@@ -65,10 +76,14 @@ std::vector<AnswerBatch> WorkerPool::takeFinished() {
 
 std::optional<AnswerJob> WorkerPool::nextJob(Slot& slot) {
   std::unique_lock lock(mutex_);
-  if (!stopping_ && !jobs_.empty()) {
-    AnswerJob job = std::move(jobs_.front());
-    jobs_.pop_front();
-    return job;
+  if (!stopping_) {
+    const auto next = std::find_if(jobs_.begin(), jobs_.end(), [this](const AnswerJob& job) { return mayStart(job); });
+    if (next != jobs_.end()) {
+      AnswerJob job = std::move(*next);
+      jobs_.erase(next);
+      ++busyLanes_[job.lane];
+      return job;
+    }
   }
   idle_.push_back(&slot);
   slot.wake.wait(lock, [&] { return stopping_ || slot.job.has_value(); });
@@ -81,6 +96,7 @@ void WorkerPool::work(Slot& slot, RequestAnswer answer, std::latch& ready) {
   ready.count_down();
   while (std::optional<AnswerJob> job = nextJob(slot)) {
     const int socket = std::exchange(job->socket, -1);
+    const std::string lane = job->lane;
     AnswerBatch batch = answerRequests(std::move(*job), answer, budget_, outputBound_);
     if (socket >= 0) {
       writeAhead(batch, socket);
@@ -89,6 +105,8 @@ void WorkerPool::work(Slot& slot, RequestAnswer answer, std::latch& ready) {
     {
       const std::lock_guard lock(mutex_);
       finished_.push_back(std::move(batch));
+      if (const auto busy = busyLanes_.find(lane); busy != busyLanes_.end() && --busy->second == 0)
+        busyLanes_.erase(busy);
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(wake_, &one, sizeof one);

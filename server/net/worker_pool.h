@@ -10,6 +10,11 @@
 // need not wait for the loop to wake first. Finished batches wait in a
 // second queue, and an event descriptor becomes readable whenever one is
 // there, for the loop to poll.
+//
+// Jobs of one lane (one database) take at most laneShare threads at once;
+// the others wait in the queue while threads take the jobs of other lanes.
+// So a database whose searches hang (a shard's server stopped) holds part
+// of the threads, never all, and the other databases go on being answered.
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,7 +23,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "server/answer/fault_mode.h"
@@ -31,7 +38,9 @@ class WorkerPool {
  public:
   /// Starts threads threads (at least one) and returns once each has made
   /// its answer function. budget must outlive the pool.
-  WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget, std::size_t outputBound);
+  /// laneShare 0: no limit per lane.
+  WorkerPool(std::size_t threads, const RequestAnswerFactory& factory, FaultBudget& budget, std::size_t outputBound,
+             std::size_t laneShare = 0);
   /// Lets the threads finish the jobs they hold and joins them; queued jobs are dropped.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -53,6 +62,8 @@ class WorkerPool {
   };
 
   void work(Slot& slot, RequestAnswer answer, std::latch& ready);
+  /// True when a thread may take job now; the caller holds mutex_.
+  bool mayStart(const AnswerJob& job) const;
   /// The next job for slot, or nullopt once the pool stops.
   std::optional<AnswerJob> nextJob(Slot& slot);
 
@@ -62,7 +73,9 @@ class WorkerPool {
   std::mutex mutex_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<Slot*> idle_;  // the thread idle longest first, the one idle last at the back
-  std::deque<AnswerJob> jobs_;  // while no thread is idle
+  std::deque<AnswerJob> jobs_;  // while no thread is idle, or their lane is at its share
+  std::size_t laneShare_;
+  std::unordered_map<std::string, std::size_t> busyLanes_;  // threads at work per lane
   std::vector<AnswerBatch> finished_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

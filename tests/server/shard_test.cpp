@@ -59,6 +59,12 @@ class RemoteShard {
   /// The port it listens on; 0 when it did not start.
   std::uint16_t port() const { return port_; }
 
+  /// Stops (SIGSTOP) or continues (SIGCONT) it and the processes that serve its connections.
+  void signalAll(int number) const {
+    if (shard_)
+      ::kill(-shard_->pid(), number);
+  }
+
  private:
   void start(const std::string& database, std::uint16_t port) {
     if (port == 0)
@@ -219,6 +225,62 @@ TEST_F(ShardTest, AShardThatIsNotThereFailsTheStart) {
     EXPECT_FALSE(served.update({}, {}, error)) << spec;
     EXPECT_NE(error.find("database all: "), std::string::npos) << error;
   }
+}
+
+/// The answer a client got: the ids, or the diagnostic's code and text.
+std::string answerSummary(const Received& received) {
+  const auto response = decodeSearch(received.body);
+  if (!received.complete || !response || !response->userInformation)
+    return "(no answer)";
+  if (response->userInformation->diagnostics)
+    return std::string(response->userInformation->diagnostics[0]->code) + " " +
+           response->userInformation->diagnostics[0]->text;
+  std::string ids;
+  for (DocumentHeader** header = response->userInformation->headers; header && *header; ++header)
+    ids += idText((*header)->documentId) + " ";
+  return ids;
+}
+
+TEST_F(ShardTest, AStoppedShardServerStallsNoOtherDatabaseAndAnswersCannotSearchInTime) {
+  RemoteShard remote(shardPath("south"));
+  ASSERT_NE(remote.port(), 0);
+  ServerProcess server({"--listen", "127.0.0.1:0", "--database", "near=" + north_.root().string(), "--database",
+                        "far=xapian:tcp:127.0.0.1:" + std::to_string(remote.port()), "--index-dir",
+                        (index_.root() / "own").string(), "--threads", "2", "--shard-timeout", "2000"});
+  const std::uint16_t port = server.waitUntilListening();
+  ASSERT_NE(port, 0);
+  {
+    const TestClient client(port);
+    client.send(searchRequestBytes("far", "heron"));
+    ASSERT_EQ(answerSummary(client.receive()), "south/heron.txt ");
+  }
+  remote.signalAll(SIGSTOP);
+  // More searches of the stopped shard than there are workers.
+  std::vector<std::unique_ptr<TestClient>> stuck;
+  for (int i = 0; i < 4; ++i) {
+    stuck.push_back(std::make_unique<TestClient>(port));
+    stuck.back()->send(searchRequestBytes("far", "heron"));
+  }
+  ::usleep(300 * 1000);  // time for the loop to hand them to the workers (if not, the test proves less)
+  const TestClient local(port);
+  local.send(searchRequestBytes("near", "otter"));
+  EXPECT_EQ(answerSummary(local.receive()), "north/otter.txt ") << "the local database answers";
+  for (const auto& client : stuck)
+    EXPECT_FALSE(client->hasData()) << "answered before the shard's timeout";
+  for (const auto& client : stuck)
+    EXPECT_EQ(answerSummary(client->receive()), "06 Cannot search database: far");
+  remote.signalAll(SIGCONT);
+  // Once its timeout has passed, the shard is tried again and answers.
+  std::string summary;
+  for (int attempt = 0; attempt < 40 && summary != "south/heron.txt "; ++attempt) {
+    if (attempt > 0)
+      ::usleep(250 * 1000);
+    const TestClient again(port);
+    again.send(searchRequestBytes("far", "heron"));
+    summary = answerSummary(again.receive());
+  }
+  EXPECT_EQ(summary, "south/heron.txt ");
+  EXPECT_EQ(server.stop(), 0);
 }
 
 }  // namespace
