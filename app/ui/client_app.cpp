@@ -11,6 +11,7 @@
 #include "app/ui/change_dir_dialog.h"
 #include "app/ui/help_window.h"
 #include "app/ui/input_filter.h"
+#include "app/ui/key_sequences.h"
 #include "app/ui/shell_escape.h"
 #include "app/ui/terminal_hangup.h"
 #include "base/data_file_places.h"
@@ -43,10 +44,14 @@ constexpr const char* kAboutText = "Version 0.04\n\nFerret, a WAIS client\nComme
 constexpr const char* kHelpFileMissing = "Could not open help file";
 /// The idle work runs at least this often, also when no input arrives.
 constexpr int kIdleIntervalMs = 100;
-/// Lone Esc is told from the start of a key sequence by this pause (microseconds).
-constexpr std::uint64_t kEscapeTimeout = 30000;
-/// The longest the event loop blocks waiting for input (microseconds).
-constexpr std::uint64_t kReadBlockingTime = 10000;
+/// How long the bytes of one key sequence may be apart (microseconds): a
+/// function key or mouse report that a slow link splits is still read as
+/// one, and a lone Esc acts after this pause plus at most one wait below.
+constexpr std::uint64_t kEscapeTimeout = 140000;
+/// The longest the event loop waits for input (microseconds). The wait
+/// ends as soon as a byte arrives, so it only paces the timers and the
+/// lone Esc.
+constexpr std::uint64_t kReadBlockingTime = 20000;
 
 TClientApp*& theApplication() {
   static TClientApp* application = nullptr;
@@ -135,6 +140,10 @@ TClientApp::TClientApp(const int& argc, char* argv[], Session& session)
   theApplication() = this;
   finalcut::FKeyboard::setKeypressTimeout(kEscapeTimeout);
   finalcut::FKeyboard::setReadBlockingTime(kReadBlockingTime);
+  // With its non-blocking input support the toolkit polls the terminal and
+  // then sleeps the blocking time on an empty descriptor set, blind to a
+  // key arriving meanwhile; without it, it waits on the terminal itself.
+  finalcut::FKeyboard::setNonBlockingInputSupport(false);
   setMainWidget(&desktop_);
   setDialogParent(&desktop_);
   commandSet().disable(kEditorCommands);
@@ -143,6 +152,7 @@ TClientApp::TClientApp(const int& argc, char* argv[], Session& session)
   installHandlers();
   addTimer(kIdleIntervalMs);
   desktop_.show();
+  installCommonKeySequences();  // the terminal's key table exists from the first show()
   // The gadgets lie over the menu bar and the status line.
   finalcut::FWindow::raiseWindow(&clock_);
   finalcut::FWindow::raiseWindow(&heap_);
@@ -164,7 +174,7 @@ TClientApp* TClientApp::instance() {
 }
 
 void TClientApp::installHandlers() {
-  installInputFilter([this](FKey key) { return filterKey(key); });
+  installInputFilter([this](FKey key) { return filterKey(key); }, [this] { screenUpdatePending_ = true; });
   setErrorBoxHandler([](const char* text) {
     FMessageBox::error(dialogParent(), screenText(text));
     restoreTextCursor();
@@ -189,9 +199,24 @@ void TClientApp::processExternalUserEvent() {
     helpRequest_.reset();
     showHelp(context);
   }
-  while (std::optional<Command> command = commandQueue().take())
+  while (std::optional<Command> command = commandQueue().take()) {
+    screenUpdatePending_ = true;
     dispatch(*command);
+  }
   idle();
+  showInputEffect();
+}
+
+void TClientApp::showInputEffect() {
+  // The toolkit writes the screen at most every 16.7 ms, and less often
+  // the more often something redraws (the gadgets do, ten times a second),
+  // unless a widget forces the update: what a key, a click or a command
+  // changed goes out at once. A modal dialog that a command opens runs its
+  // own loop, which passes here too and shows the dialog at once.
+  if (!screenUpdatePending_)
+    return;
+  screenUpdatePending_ = false;
+  forceTerminalUpdate();
 }
 
 void TClientApp::onTimer(finalcut::FTimerEvent*) {

@@ -14,6 +14,9 @@
 // become commands; Alt-Space opens the system menu. Mouse presses of any
 // button but the left one are dropped everywhere.
 //
+// What input changes reaches the terminal at once, without the toolkit's
+// throttle (see showInputEffect).
+//
 // Idle work, on every pass of the event loop and at least ten times a
 // second: the menus follow the command set, the gadgets refresh, Tile and
 // Cascade are enabled while a Tileable window exists, and the first pass
@@ -96,6 +99,7 @@ class TClientApp final : public finalcut::FApplication {
   void onTimer(finalcut::FTimerEvent* event) override;
 
  private:
+  void showInputEffect();
   bool filterKey(finalcut::FKey key);
   void returnFocusFromClosedMenu();
   bool leaveSelectedMenuBar();
@@ -131,6 +135,7 @@ class TClientApp final : public finalcut::FApplication {
   bool mainLoopRunning_ = false;
   std::function<void()> hangupAction_;
   bool helpInUse_ = false;
+  bool screenUpdatePending_ = false;
   std::optional<HelpContext> helpRequest_;
 };
 

@@ -44,12 +44,26 @@ struct Delivery {
   finalcut::FKeyboardCommand escapePressed;
   finalcut::FMouseCommand mouseEvent;
   KeyPressHandler keyHandler;
+  InputSeenHandler inputSeen;
   bool installed = false;
 };
 
 Delivery& delivery() {
   static Delivery state;
   return state;
+}
+
+void tellInputSeen() {
+  if (delivery().inputSeen)
+    delivery().inputSeen();
+}
+
+/// Tells of the input before and after deliver runs, also when it ends early.
+template <typename Deliver>
+void deliverSeen(Deliver&& deliver) {
+  tellInputSeen();
+  deliver();
+  tellInputSeen();
 }
 
 }  // namespace
@@ -59,40 +73,47 @@ bool passesMouseFilter(const finalcut::FMouseData& event) {
          !event.isMiddleButtonReleased();
 }
 
-void installInputFilter(KeyPressHandler keyHandler) {
+void installInputFilter(KeyPressHandler keyHandler, InputSeenHandler inputSeen) {
   Delivery& state = delivery();
   state.keyHandler = std::move(keyHandler);
+  state.inputSeen = std::move(inputSeen);
   if (state.installed)
     return;
   state.installed = true;
   auto& keyboard = finalcut::FKeyboard::getInstance();
   state.keyPressed = keyboard.*memberOf(KeyPressCommandTag{});
   keyboard.setPressCommand(finalcut::FKeyboardCommand([] {
-    Delivery& current = delivery();
-    const finalcut::FKey key = finalcut::FKeyboard::getInstance().getKey();
-    if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabKey(key))
-      return;
-    if (current.keyHandler && current.keyHandler(key))
-      return;
-    current.keyPressed.execute();
+    deliverSeen([] {
+      Delivery& current = delivery();
+      const finalcut::FKey key = finalcut::FKeyboard::getInstance().getKey();
+      if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabKey(key))
+        return;
+      if (current.keyHandler && current.keyHandler(key))
+        return;
+      current.keyPressed.execute();
+    });
   }));
   // A lone Esc (no sequence followed within the timeout) takes a way of its
   // own; the key handler sees it too, but input grabs do not.
   state.escapePressed = keyboard.*memberOf(EscapeCommandTag{});
   keyboard.setEscPressedCommand(finalcut::FKeyboardCommand([] {
-    Delivery& current = delivery();
-    if (current.keyHandler && current.keyHandler(finalcut::FKey::Escape))
-      return;
-    current.escapePressed.execute();
+    deliverSeen([] {
+      Delivery& current = delivery();
+      if (current.keyHandler && current.keyHandler(finalcut::FKey::Escape))
+        return;
+      current.escapePressed.execute();
+    });
   }));
   auto& mouse = finalcut::FMouseControl::getInstance();
   state.mouseEvent = mouse.*memberOf(MouseCommandTag{});
   mouse.setEventCommand(finalcut::FMouseCommand([](const finalcut::FMouseData& event) {
     if (!passesMouseFilter(event))
       return;
-    if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabMouse(event))
-      return;
-    delivery().mouseEvent.execute(event);
+    deliverSeen([&event] {
+      if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabMouse(event))
+        return;
+      delivery().mouseEvent.execute(event);
+    });
   }));
 }
 

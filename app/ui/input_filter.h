@@ -12,7 +12,10 @@
 //     dropped, so only the left button does anything anywhere (wheel and
 //     left-button events pass unchanged);
 //   - while an InputGrab is installed (ui/input_grab.h) it sees each
-//     key press and each mouse event that passes, before the key handler.
+//     key press and each mouse event that passes, before the key handler;
+//   - the input handler is told of every key press and mouse event that
+//     arrives, before and after it is delivered, so that the application
+//     can put its effect on the screen at once.
 // The filter is installed once, after the application object exists.
 
 #include <functional>
@@ -27,7 +30,10 @@ using KeyPressHandler = std::function<bool(finalcut::FKey key)>;
 /// Whether a mouse event passes the filter: no button but the left one.
 bool passesMouseFilter(const finalcut::FMouseData& event);
 
+/// Told of every key press and mouse event (see the top of this header).
+using InputSeenHandler = std::function<void()>;
+
 /// Puts the filter in front of the toolkit's key and mouse delivery.
-void installInputFilter(KeyPressHandler keyHandler);
+void installInputFilter(KeyPressHandler keyHandler, InputSeenHandler inputSeen = {});
 
 }  // namespace ferret
