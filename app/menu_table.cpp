@@ -34,7 +34,7 @@ constexpr MenuItemEntry kEditItems[] = {
     {nullptr, 0, kbNoKey, nullptr, hcNoContext},
     {"~F~ind...", cmFind, kbNoKey, nullptr, hcNoContext},
     {"~R~eplace...", cmReplace, kbNoKey, nullptr, hcNoContext},
-    {"~S~earch again", cmSearchAgain, kbNoKey, nullptr, hcNoContext},
+    {"~S~earch again", cmSearchAgain, kbCtrlL, "Ctrl-L", hcNoContext},
 };
 
 constexpr MenuItemEntry kQuestionItems[] = {

@@ -29,6 +29,7 @@ inline constexpr KeyCode kbNoKey = 0x0000;
 inline constexpr KeyCode kbCtrlIns = 0x0400;
 inline constexpr KeyCode kbShiftIns = 0x0500;
 inline constexpr KeyCode kbCtrlDel = 0x0600;
+inline constexpr KeyCode kbCtrlL = 0x260C;
 inline constexpr KeyCode kbShiftDel = 0x0700;
 inline constexpr KeyCode kbAltX = 0x2D00;
 inline constexpr KeyCode kbAltC = 0x2E00;

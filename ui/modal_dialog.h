@@ -26,14 +26,20 @@ class TModalDialog : public finalcut::FDialog {
   /// Runs the dialog modally; returns the command that ended it.
   Command execute();
 
+  /// The button that Enter presses from a check box (ui/default_button.h), or null.
+  finalcut::FButton* defaultButton() const { return defaultButton_; }
+
  protected:
   /// Ends the run with command (cmCancel counts as a rejection).
   void endModal(Command command);
+  /// Makes button (a member of this dialog) the default button.
+  void setDefaultButton(finalcut::FButton& button) { defaultButton_ = &button; }
 
  private:
   void onClose(finalcut::FCloseEvent* event) override;
 
   Command result_ = cmCancel;
+  finalcut::FButton* defaultButton_ = nullptr;
 };
 
 /// A modal dialog that exchanges its fields with a record of type Record.

@@ -28,6 +28,7 @@
 #include "question/ui/question_commands.h"
 #include "sources/source_refresh.h"
 #include "sources/ui/source_commands.h"
+#include "ui/default_button.h"
 #include "ui/modal_dialog.h"
 #include "ui/window_commands.h"
 
@@ -276,6 +277,8 @@ void TClientApp::returnFocusFromClosedMenu() {
 bool TClientApp::filterKey(FKey key) {
   returnFocusFromClosedMenu();
   if (key == FKey::Escape && leaveSelectedMenuBar())
+    return true;
+  if ((key == FKey::Enter || key == FKey::Return) && pressDefaultButton(getFocusWidget()))
     return true;
   const KeyBinding* binding = nullptr;
   for (const KeyBinding& candidate : bindings_)

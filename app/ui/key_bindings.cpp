@@ -13,6 +13,7 @@ std::vector<FKey> finalCutKeys(KeyCode keyCode, bool linuxConsole) {
     case kbShiftIns: return {FKey::Shift_insert};
     case kbCtrlDel: return {FKey::Ctrl_del_char};
     case kbShiftDel: return {FKey::Shift_del_char};
+    case kbCtrlL: return {FKey::Ctrl_l};
     case kbAltX: return {FKey::Meta_x, FKey::Meta_X};
     case kbAltC: return {FKey::Meta_c, FKey::Meta_C};
     case kbF1: return {FKey::F1};

@@ -74,8 +74,8 @@ std::vector<KeySequence> makeCommonKeySequences() {
 
 #undef FERRET_VARIANTS
 
-bool startsWith(const std::string& bytes, const char* sequence, std::size_t length) {
-  return sequence != nullptr && length != 0 && bytes.size() >= length && std::memcmp(bytes.data(), sequence, length) == 0;
+bool sameSequence(const std::string& bytes, const char* sequence, std::size_t length) {
+  return sequence != nullptr && length != 0 && bytes.size() == length && std::memcmp(bytes.data(), sequence, length) == 0;
 }
 
 bool isCommonSequence(const char* sequence, std::size_t length) {
@@ -94,10 +94,10 @@ const std::vector<KeySequence>& commonKeySequences() {
 
 FKey lookUpSequence(const std::string& bytes, const FKeyMap::KeyCapMapType& terminal, const FKeyMap::KeyMapType& known) {
   for (const FKeyMap::KeyCapMap& entry : terminal)
-    if (startsWith(bytes, entry.string, entry.length))
+    if (sameSequence(bytes, entry.string, entry.length))
       return entry.num;
   for (const FKeyMap::KeyMap& entry : known)
-    if (startsWith(bytes, entry.string, entry.length))
+    if (sameSequence(bytes, entry.string, entry.length))
       return entry.num;
   return FKey::None;
 }

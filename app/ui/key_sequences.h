@@ -32,7 +32,8 @@ struct KeySequence {
 const std::vector<KeySequence>& commonKeySequences();
 
 /// The key the toolkit reads for bytes: the first entry of terminal, then of
-/// known, whose sequence begins bytes; FKey::None if none does.
+/// known, whose sequence is bytes; FKey::None if none is. (The toolkit
+/// looks up what it has read so far after every byte.)
 finalcut::FKey lookUpSequence(const std::string& bytes, const finalcut::FKeyMap::KeyCapMapType& terminal,
                               const finalcut::FKeyMap::KeyMapType& known);
 

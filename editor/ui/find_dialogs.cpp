@@ -103,6 +103,7 @@ class TFindDialog final : public TRecordDialog<FindDialogRecord> {
     cancel_.setText("Cancel");
     putButton(cancel_, {26, 9, 36, 11});
     ok_.addCallback(signal::kClicked, this, &TFindDialog::cb_ok);
+    setDefaultButton(ok_);
     find_.input.addCallback(signal::kActivate, this, &TFindDialog::cb_ok);
     cancel_.addCallback(signal::kClicked, [this] { endModal(cmCancel); });
     find_.input.setFocus();
@@ -145,6 +146,7 @@ class TReplaceDialog final : public TRecordDialog<ReplaceDialogRecord> {
     cancel_.setText("Cancel");
     putButton(cancel_, {28, 13, 38, 15});
     ok_.addCallback(signal::kClicked, this, &TReplaceDialog::cb_ok);
+    setDefaultButton(ok_);
     find_.input.addCallback(signal::kActivate, this, &TReplaceDialog::cb_ok);
     replacement_.input.addCallback(signal::kActivate, this, &TReplaceDialog::cb_ok);
     cancel_.addCallback(signal::kClicked, [this] { endModal(cmCancel); });

@@ -45,7 +45,7 @@ TEST(MenuTable, EveryItemAsTabled) {
       {21, "~C~opy", 0x0400, "Ctrl-Ins", 0},      {22, "~P~aste", 0x0500, "Shift-Ins", 0},
       {105, "~S~how clipboard", 0, nullptr, 0},   {24, "~C~lear", 0x0600, "Ctrl-Del", 0},
       {82, "~F~ind...", 0, nullptr, 0},           {83, "~R~eplace...", 0, nullptr, 0},
-      {84, "~S~earch again", 0, nullptr, 0},      {202, "~N~ew Question", 0x4100, "F7", 18},
+      {84, "~S~earch again", 0x260C, "Ctrl-L", 0},   {202, "~N~ew Question", 0x4100, "F7", 18},
       {203, "~O~pen Question", 0x4200, "F8", 21}, {214, "~E~dit a source", 0, nullptr, 0},
       {215, "~C~reate new source", 0, nullptr, 0}, {6, "~S~ize/move", 0x6200, "Ctrl-F5", 13},
       {5, "~Z~oom", 0x3F00, "F5", 14},            {25, "~T~ile", 0, nullptr, 15},
