@@ -90,7 +90,9 @@ class MenusAndStatusLine(ShellTest):
         session.wait_gone("Cascade")
         session.keys("M-e")
         text = "\n".join(session.wait_for("Search again"))
-        for item in ("Cut    Shift-Del", "Copy    Ctrl-Ins", "Paste  Shift-Ins", "Clear   Ctrl-Del"):
+        # The key names stand right-aligned in one column.
+        for item in ("Cut        Shift-Del", "Copy        Ctrl-Ins", "Paste      Shift-Ins", "Clear       Ctrl-Del",
+                     "Search again  Ctrl-L"):
             self.assertIn(item, text)
 
     def test_arguments_are_ignored(self):
