@@ -152,7 +152,8 @@ class LitWords(QuestionTest):
         shown, found = looks(session.styled_line(row + 1), "otter")
         self.assertEqual([any(lit(look, LIT) for look in inside) for inside, _ in found], [False, True],
                          "the 'otter' in 'rotter' stays dark, the word lights: %r" % shown)
-        self.assertIn("F4/Shift-F4", session.screen()[-1])
+        # The status line follows the commands when the program is idle.
+        session.wait_until(lambda lines: "F4/Shift-F4" in lines[-1], "F4/Shift-F4 on the status line")
         # F4 selects the next match, round the text; Shift-F4 the previous one.
         plain = session.styled_line(row)
         session.keys("F4")
@@ -196,8 +197,7 @@ class LitWords(QuestionTest):
         session.wait_gone("Open file")
         session.wait_for(session.path("plain.txt"))
         self.position(session, "1:1")
-        lines = session.screen()
-        self.assertNotIn("F4/Shift-F4", lines[-1])
+        lines = session.wait_until(lambda lines: "F4/Shift-F4" not in lines[-1], "the status line without F4")
         self.assertNotIn("matches", lines[1])
         session.keys("C-End")
         session.wait_for("The rotter log")
