@@ -170,6 +170,8 @@ TEST(ServerOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(all->maxPerPeer, 3u);
   EXPECT_EQ(all->workerThreads, 2u);
   EXPECT_TRUE(parse({"--help"})->help);
+  EXPECT_TRUE(parse({"-h", "--bogus"})->help);
+  EXPECT_TRUE(parse({"--version"})->version);
 }
 
 TEST(ServerOptionsTest, BadArgumentsSayWhy) {
@@ -188,6 +190,9 @@ TEST(ServerOptionsTest, BadArgumentsSayWhy) {
       {{"--database", "a=/x", "--fault"}, "missing value for --fault"},
       {{"stray"}, "unexpected argument: stray"},
       {{"--what", "x"}, "unknown option: --what"},
+      {{"--what"}, "unknown option: --what"},
+      {{"--what=x"}, "unknown option: --what"},
+      {{"-x", "--database", "a=/x"}, "unknown option: -x"},
       {{"--max-connections", "0", "--database", "a=/x"}, "bad --max-connections: 0"},
       {{"--max-per-peer", "-1", "--database", "a=/x"}, "bad --max-per-peer"},
       {{"--threads", "65", "--database", "a=/x"}, "bad --threads: 65"},
