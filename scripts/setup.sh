@@ -15,9 +15,10 @@ FUZZ="clang libclang-rt-14-dev"
 # editor's screen benchmark.
 TESTS="tmux python3 xapian-tools groff-base procps nano"
 # The package (scripts/package.sh, also built by the install test):
+# build-essential, which dpkg-buildpackage checks for,
 # dpkg-buildpackage, debhelper (which uses file), objdump for the Depends
 # check, lintian for the package's review.
-PACKAGING="dpkg-dev debhelper file binutils lintian"
+PACKAGING="build-essential dpkg-dev debhelper file binutils lintian"
 
 PACKAGES="$BUILD $FUZZ $TESTS $PACKAGING"
 
