@@ -28,6 +28,13 @@ if [ -n "$missing" ]; then
   echo "test: scripts/setup.sh should have installed them" >&2
   exit 1
 fi
+# What the package's build needs (the install test builds it): dpkg names
+# every package of debian/control's Build-Depends, and build-essential, that
+# is missing.
+if ! dpkg-checkbuilddeps "$ROOT/debian/control"; then
+  echo "test: scripts/setup.sh should have installed them" >&2
+  exit 1
+fi
 
 echo "== include rules" >&2
 python3 "$ROOT/scripts/check_includes.py" "$ROOT"
