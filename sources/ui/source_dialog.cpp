@@ -1,7 +1,6 @@
 #include "sources/ui/source_dialog.h"
 
 #include "base/error_box.h"
-#include "desktop/display_text.h"
 #include "ui/signal_names.h"
 #include "ui/window_bounds.h"
 
@@ -19,10 +18,6 @@ void focusLine(finalcut::FLineEdit& line, finalcut::FWidget& elsewhere) {
     elsewhere.setFocus();
   line.setFocus();
   line.redraw();
-}
-
-FString screenText(const std::string& text) {
-  return FString(toDisplayText(text));
 }
 
 }  // namespace
@@ -57,10 +52,10 @@ void TSourceDialog::initLayout() {
 }
 
 void TSourceDialog::setData(const SourceFields& fields) {
-  nameInput_.setText(screenText(fields.name));
-  serverInput_.setText(screenText(fields.server));
-  portInput_.setText(screenText(fields.port));
-  databaseInput_.setText(screenText(fields.database));
+  nameInput_.setBytes(fields.name);
+  serverInput_.setBytes(fields.server);
+  portInput_.setBytes(fields.port);
+  databaseInput_.setBytes(fields.database);
 }
 
 void TSourceDialog::getData(SourceFields& fields) const {

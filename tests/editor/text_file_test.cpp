@@ -79,6 +79,24 @@ TEST_F(TextFileTest, EditedCrLfTextKeepsItsLineEnds) {
   EXPECT_FALSE(editor.modified());
 }
 
+TEST_F(TextFileTest, SaveKeepsAFileWithTwoNamesOneFile) {
+  const std::string path = directory.file("notes.txt");
+  const std::string other = directory.file("other-name.txt");
+  writeFile(path, "old\n");
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  ASSERT_EQ(loadTextFile(path, editor), FileResult::kDone);
+  ASSERT_TRUE(editor.type("new "));
+  ASSERT_EQ(saveTextFile(path, editor), FileResult::kDone);
+  EXPECT_EQ(readFile(other), "new old\n") << "the other name shows the saved text";
+  struct stat first {};
+  struct stat second {};
+  ASSERT_EQ(::stat(path.c_str(), &first), 0);
+  ASSERT_EQ(::stat(other.c_str(), &second), 0);
+  EXPECT_EQ(first.st_ino, second.st_ino);
+  EXPECT_EQ(first.st_nlink, 2u);
+  EXPECT_FALSE(editor.modified());
+}
+
 TEST_F(TextFileTest, MissingFileIsAnEmptyText) {
   ASSERT_TRUE(editor.setText("old text"));
   bool existed = true;
