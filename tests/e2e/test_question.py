@@ -347,6 +347,15 @@ class Searching(QuestionTest):
         session.wait_for("Too large to display")
         session.keys("Enter")
         session.wait_for("Save File")
+        # The spool file itself is refused: the document would go with it at exit.
+        session.type(SPOOL_FILE)
+        session.wait_for(SPOOL_FILE + " ")
+        session.keys("Enter")
+        session.wait_for("is the spool file that holds the document")
+        session.keys("Enter")
+        session.wait_gone("is the spool file that holds the document")
+        for _ in SPOOL_FILE:
+            session.press("BSpace")
         session.type("decoy.txt")
         session.wait_for("decoy.txt")
         question = "decoy.txt already exists. Replace it?"
