@@ -11,6 +11,10 @@
 //   FindMissing a word that is not there     / std::string_view::find on a flat copy
 //   FindMissingCase  the same, case sensitive
 //   Save        saveTextFile                 / writeFileAtomically of a flat string
+//   ReplaceAll  every CR of a 2 MB CR LF text replaced by nothing (each match
+//               ends inside a line end), and the same on 1 MB (ReplaceAllHalf:
+//               a linear run takes half the time)
+//                                            / std::erase of the CRs of a flat copy
 // After the runs the program prints each operation's time over its baseline
 // and the memory the core holds per byte of file.
 #include <benchmark/benchmark.h>
@@ -285,6 +289,42 @@ void saveBaseline(benchmark::State& state) {
       state.SkipWithError("write failed");
 }
 
+// The first bytes of the fixture up to size, with CR LF line ends.
+std::string crLfText(std::size_t size) {
+  std::string text;
+  for (char c : std::string_view(fixture().text).substr(0, size)) {
+    if (c == '\n')
+      text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+void replaceAllBench(benchmark::State& state, std::size_t size) {
+  const std::string text = crLfText(size);
+  const SearchState replaceEveryCr{"\r", "", kSearchDoReplace | kSearchReplaceAll};
+  for (auto _ : state) {
+    state.PauseTiming();
+    TextEditor editor;
+    if (!editor.setText(text))
+      state.SkipWithError("no memory");
+    state.ResumeTiming();
+    if (runSearch(editor, replaceEveryCr, {}) != SearchOutcome::kFinished)
+      state.SkipWithError("replace all did not finish");
+  }
+}
+
+void replaceAllBaseline(benchmark::State& state, std::size_t size) {
+  const std::string text = crLfText(size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = text;
+    state.ResumeTiming();
+    std::erase(copy, '\r');
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+
 /// The console report, then each operation over its baseline and the memory figures.
 class RatioReporter : public RunTimesReporter {
  public:
@@ -330,6 +370,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Baseline/FindMissing", findMissingBaseline)->Unit(unit);
   benchmark::RegisterBenchmark("Editor/Save", saveBench)->Unit(unit)->Iterations(5);
   benchmark::RegisterBenchmark("Baseline/Save", saveBaseline)->Unit(unit)->Iterations(5);
+  benchmark::RegisterBenchmark("Editor/ReplaceAll", replaceAllBench, kLongLine)->Unit(unit)->Iterations(3);
+  benchmark::RegisterBenchmark("Baseline/ReplaceAll", replaceAllBaseline, kLongLine)->Unit(unit)->Iterations(3);
+  benchmark::RegisterBenchmark("Editor/ReplaceAllHalf", replaceAllBench, kLongLine / 2)->Unit(unit)->Iterations(3);
+  benchmark::RegisterBenchmark("Baseline/ReplaceAllHalf", replaceAllBaseline, kLongLine / 2)->Unit(unit)->Iterations(3);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
