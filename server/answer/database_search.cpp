@@ -146,7 +146,23 @@ std::optional<DocumentRecord> SearchableDatabase::find(std::string_view id, std:
   return found;
 }
 
+const SearchableDatabase::OpenDocument* SearchableDatabase::openDocument(std::string_view id, std::string& error) {
+  const auto now = std::chrono::steady_clock::now();
+  if (opened_ && opened_->record.id == id && now - opened_->lastUsed < kKeepOpen && opened_->file.unchanged()) {
+    opened_->lastUsed = now;
+    return &*opened_;
+  }
+  opened_.reset();
+  auto record = find(id, error);
+  if (!record)
+    return nullptr;
+  RegularFile file(boundary_, record->path);
+  opened_.emplace(OpenDocument{std::move(*record), std::move(file), now});
+  return &*opened_;
+}
+
 void SearchableDatabase::reopen(std::shared_ptr<const std::string> catalogue) {
+  opened_.reset();
   catalogue_ = std::move(catalogue);
   try {
     index_ = open_();  // afresh: a refresh may also mend a shard's lost connection

@@ -15,6 +15,7 @@
 #include <xapian.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,23 @@ class SearchableDatabase {
   /// is none, with error set when the index cannot be read.
   std::optional<DocumentRecord> find(std::string_view id, std::string& error);
 
+  /// A document opened for retrieval: its record and its file (which may
+  /// not be open: then the retrieval fails).
+  struct OpenDocument {
+    DocumentRecord record;
+    RegularFile file;
+    std::chrono::steady_clock::time_point lastUsed;
+  };
+
+  /// The record and file of document id (never the catalogue's), or null
+  /// when there is none, with error set when the index cannot be read. A
+  /// client fetches a document in consecutive chunks: the last document
+  /// opened is kept and used again while its file is unchanged and it was
+  /// last used less than kKeepOpen ago, so a chunk costs no index lookup
+  /// and no open. Valid until the next call.
+  const OpenDocument* openDocument(std::string_view id, std::string& error);
+  static constexpr std::chrono::milliseconds kKeepOpen{2000};
+
   /// Takes the state published by a refresh, with handles opened afresh.
   void reopen(std::shared_ptr<const std::string> catalogue);
 
@@ -93,6 +111,7 @@ class SearchableDatabase {
   TermStemmer& stemmer_;
   bool ownIndex_;
   FileBoundary boundary_;
+  std::optional<OpenDocument> opened_;  // the last document retrieved
   std::atomic<std::int64_t>* shardsDownUntil_;  // shared by the searchers; null for own indexes
   unsigned shardTimeoutMilliseconds_;
 };

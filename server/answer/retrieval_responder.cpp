@@ -52,14 +52,16 @@ std::optional<ResponseBody> refuse(RequestSummary& summary, const char* code, co
 
 /// Up to length bytes of document id from byte from, clamped to its end:
 /// the catalogue's text, or the file's bytes when it still is as indexed.
-std::optional<std::string> readRange(const SearchableDatabase& database, const std::optional<DocumentRecord>& record,
-                                     std::int32_t from, std::int32_t length) {
-  if (!record) {
+std::optional<std::string> readRange(const SearchableDatabase& database,
+                                     const SearchableDatabase::OpenDocument* document, std::int32_t from,
+                                     std::int32_t length) {
+  if (document == nullptr) {
     const std::string& catalogue = database.catalogue();
     const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(from), catalogue.size());
     return catalogue.substr(start, static_cast<std::size_t>(length));
   }
-  return readDocumentBytes(database.boundary(), *record, static_cast<std::uint64_t>(from), static_cast<std::size_t>(length));
+  return readDocumentBytes(document->file, document->record, static_cast<std::uint64_t>(from),
+                           static_cast<std::size_t>(length));
 }
 
 std::optional<ResponseBody> answerReference(SearchableDatabase& database, const DocumentReference& reference,
@@ -70,13 +72,13 @@ std::optional<ResponseBody> answerReference(SearchableDatabase& database, const 
                              ? std::string(reinterpret_cast<const char*>(idBuffer->bytes), idBuffer->size)
                              : std::string();
   summary.words = id;
-  std::optional<DocumentRecord> record;
+  const SearchableDatabase::OpenDocument* document = nullptr;
   std::optional<std::int32_t> size;
   std::string error;
   if (id == kCatalogueId) {
     size = static_cast<std::int32_t>(std::min<std::size_t>(database.catalogue().size(), kMaxDocumentSize));
-  } else if ((record = database.find(id, error))) {
-    size = record->size();
+  } else if ((document = database.openDocument(id, error))) {
+    size = document->record.size();
   } else if (!error.empty()) {
     summary.detail = error;
     return refuse(summary, kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
@@ -91,7 +93,7 @@ std::optional<ResponseBody> answerReference(SearchableDatabase& database, const 
   if (room < 0)
     return refuse(summary, kUnsupportedRequestCode, "Document id too long", referenceId, limit);
   const std::int32_t length = std::min(range.to - range.from, room);
-  const auto text = readRange(database, record, range.from, length);
+  const auto text = readRange(database, document, range.from, length);
   if (!text)
     return refuse(summary, kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
   std::string bytes = std::move(*text);

@@ -103,6 +103,11 @@ FileStamp stampOf(const struct stat& status) {
 
 FileStamp RegularFile::stamp() const { return stampOf(status_); }
 
+bool RegularFile::unchanged() const {
+  struct stat now {};
+  return descriptor_ >= 0 && ::fstat(descriptor_, &now) == 0 && stampOf(now) == stamp();
+}
+
 std::optional<std::string> RegularFile::read(std::uint64_t from, std::size_t length) const {
   if (descriptor_ < 0)
     return std::nullopt;

@@ -56,6 +56,9 @@ class RegularFile {
 
   bool open() const { return descriptor_ >= 0; }
   FileStamp stamp() const;
+  /// True while the open file still has the stamp it had when it was opened
+  /// (it is looked at again).
+  bool unchanged() const;
 
   /// Up to length bytes from byte from (fewer at the end); nullopt on a read error.
   std::optional<std::string> read(std::uint64_t from, std::size_t length) const;
