@@ -159,6 +159,7 @@ LoopSettings loopSettings(const ServerOptions& options, MessageRecorder* recorde
 int runLoop(const ServerOptions& options, ServedDatabases& databases, const Listener& listener,
             const std::vector<std::unique_ptr<Searcher>>& searchers, MessageRecorder* recorder) {
   BackgroundRefresh refresh(databases, printError);  // cut short when the loop has ended
+  databases.setDamageListener([&refresh] { refresh.request(); });
   printLine("listening on " + listener.address());
   LogWriter log(STDOUT_FILENO);  // from here on nothing else writes to standard output
   ServerLoop loop(listener, searcherPerWorker(searchers), loopSettings(options, recorder, log, refresh));

@@ -1,6 +1,11 @@
 #include "server/answer/database.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 
 #include "server/index/catalogue_document.h"
@@ -137,13 +142,50 @@ bool ServedDatabases::publish(std::string& error) {
   return true;
 }
 
+void ServedDatabases::reportDamage(std::size_t index) const {
+  if (!databases_[index]->damaged.exchange(true) && damageListener_)
+    damageListener_();
+}
+
+bool ServedDatabases::rebuildBeside(const Entry& entry, const LoadReport& report, const StopCheck& stop,
+                                    std::string& error) const {
+  fs::path fresh = entry.indexPath;
+  fresh += ".rebuild";
+  std::error_code ignored;
+  fs::remove_all(fresh, ignored);  // what an earlier rebuild left
+  if (report)
+    report("index " + entry.indexPath.string() + " is damaged: building it afresh beside it, serving it meanwhile");
+  const IndexTask task{entry.option.name, entry.option.directory, fresh, allowOutsideLinks_, kProgressInterval};
+  const auto counts = ferret::updateIndex(task, report, stop, error);
+  if (!counts || counts->stopped) {
+    fs::remove_all(fresh, ignored);
+    return counts.has_value();
+  }
+  {
+    const IndexLock live(entry.indexPath, report, stop);
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, entry.indexPath.c_str(), RENAME_EXCHANGE) != 0) {
+      error = "cannot put the rebuilt index in place: " + std::string(std::strerror(errno));
+      fs::remove_all(fresh, ignored);
+      return false;
+    }
+  }
+  fs::remove_all(fresh, ignored);  // the damaged one, now
+  fs::remove(lockPathFor(fresh), ignored);
+  if (report)
+    report(describeUpdate(entry.option.name, *counts) + ", rebuilt and swapped in, index " +
+           entry.indexPath.string());
+  return true;
+}
+
 bool ServedDatabases::refresh(const LoadReport& report, const StopCheck& stop) {
   bool updated = true;
   for (const auto& entry : databases_) {
     if (stop && stop())
       break;
     std::string why;
-    if (!updateOne(*entry, report, stop, why)) {
+    const bool rebuilt = entry->damaged.exchange(false);
+    if (rebuilt ? !(rebuildBeside(*entry, report, stop, why) && publishOne(*entry, why))
+                : !updateOne(*entry, report, stop, why)) {
       updated = false;
       if (report)
         report("database " + entry->option.name + ": not updated: " + why);

@@ -33,6 +33,7 @@
 #include <xapian.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -101,6 +102,13 @@ class ServedDatabases {
   /// as not answering, after one timed out: searches fail at once until then.
   std::atomic<std::int64_t>& shardsDownUntil(std::size_t index) const { return databases_[index]->shardsDownUntil; }
 
+  /// Notes that the index of a database was found damaged while serving:
+  /// the next refresh builds it afresh beside the live one, which goes on
+  /// being served, and swaps the new one in when it is done. listener (set
+  /// before serving; BackgroundRefresh::request, say) is told at once.
+  void reportDamage(std::size_t index) const;
+  void setDamageListener(std::function<void()> listener) { damageListener_ = std::move(listener); }
+
   /// How long a remote shard may take to connect or to answer.
   void setShardTimeout(unsigned milliseconds) { shardTimeoutMilliseconds_ = milliseconds; }
   unsigned shardTimeout() const { return shardTimeoutMilliseconds_; }
@@ -116,17 +124,20 @@ class ServedDatabases {
     std::filesystem::path indexPath;
     FileBoundary boundary;
     mutable std::atomic<std::int64_t> shardsDownUntil{0};
+    mutable std::atomic<bool> damaged{false};
     std::shared_ptr<const std::string> catalogue;  // guarded by mutex_
   };
 
   bool updateOne(Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error);
   bool publishOne(Entry& entry, std::string& error);
+  bool rebuildBeside(const Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) const;
   bool updateIndex(const Entry& entry, const LoadReport& report, const StopCheck& stop, std::string& error) const;
 
   std::vector<std::unique_ptr<Entry>> databases_;
   std::filesystem::path indexDirectory_;
   bool allowOutsideLinks_;
   unsigned shardTimeoutMilliseconds_ = kDefaultShardTimeoutMilliseconds;
+  std::function<void()> damageListener_;
   mutable std::mutex mutex_;
   std::atomic<std::uint64_t> generation_{0};
 };

@@ -58,6 +58,8 @@ bool SearchableDatabase::read(std::string& error, const std::function<void()>& r
       reconnect = true;
     } catch (const Xapian::Error& failed) {
       error = failed.get_description();
+      if (ownIndex_ && damaged_)
+        damaged_();
       return false;
     }
     if (attempt == kAttempts)
@@ -180,6 +182,8 @@ Searcher::Searcher(const ServedDatabases& served, std::vector<Xapian::Database> 
         [&served, i] { return openXapianDatabase(served.option(i), served.indexPath(i), served.shardTimeout()); }, served.catalogue(i),
         *stemmer_, served.option(i).xapianSpec.empty(), served.boundary(i),
         served.option(i).xapianSpec.empty() ? nullptr : &served.shardsDownUntil(i), served.shardTimeout());
+  for (std::size_t i = 0; i < databases_.size(); ++i)
+    databases_[i].onDamage([&served, i] { served.reportDamage(i); });
 }
 
 void Searcher::synchronise() {

@@ -89,6 +89,10 @@ class SearchableDatabase {
   const OpenDocument* openDocument(std::string_view id, std::string& error);
   static constexpr std::chrono::milliseconds kKeepOpen{2000};
 
+  /// Called when the server's own index fails to be read in a way that
+  /// reopening does not mend (it is damaged): a rebuild is due.
+  void onDamage(std::function<void()> damaged) { damaged_ = std::move(damaged); }
+
   /// Takes the state published by a refresh, with handles opened afresh.
   void reopen(std::shared_ptr<const std::string> catalogue);
 
@@ -112,6 +116,7 @@ class SearchableDatabase {
   bool ownIndex_;
   FileBoundary boundary_;
   std::optional<OpenDocument> opened_;  // the last document retrieved
+  std::function<void()> damaged_;
   std::atomic<std::int64_t>* shardsDownUntil_;  // shared by the searchers; null for own indexes
   unsigned shardTimeoutMilliseconds_;
 };

@@ -306,6 +306,33 @@ TEST(DamageTest, EveryDamagedIndexFileIsRebuiltAtTheNextUpdate) {
   }
 }
 
+TEST(DamageTest, DamageFoundWhileServingIsRebuiltBesideTheLiveIndexAndSwappedIn) {
+  IndexedCorpus corpus("live");
+  // Enough words that a search reads blocks the searcher has not cached.
+  for (int i = 0; i < 1500; ++i)
+    corpus.files().write("f" + std::to_string(i) + ".txt", "heron word" + std::to_string(i) + "x\n");
+  ASSERT_TRUE(corpus.update());
+  int told = 0;
+  corpus.served().setDamageListener([&] { ++told; });
+  ASSERT_EQ(corpus.ids("word10x").size(), 1u);
+  for (const char* table : {"postlist.glass", "termlist.glass", "docdata.glass"})
+    fs::resize_file(corpus.served().indexPath(0) / table, 7);
+  std::string error;
+  EXPECT_FALSE(corpus.database().search("word1400x", {}, 100, error)) << "the damage shows";
+  EXPECT_FALSE(corpus.database().search("word700x", {}, 100, error));
+  EXPECT_EQ(told, 1) << "one rebuild is asked for";
+  std::vector<std::string> reports;
+  EXPECT_TRUE(corpus.served().refresh([&](const std::string& line) { reports.push_back(line); }));
+  EXPECT_TRUE(mentions(reports, "rebuilt and swapped in"));
+  corpus.searcher().synchronise();
+  EXPECT_EQ(corpus.ids("word1400x"), std::vector<std::string>{"f1400.txt"});
+  EXPECT_EQ(corpus.ids("heron", {}, 2000).size(), 1500u);
+  EXPECT_FALSE(fs::exists(fs::path(corpus.served().indexPath(0).string() + ".rebuild")));
+  reports.clear();
+  EXPECT_TRUE(corpus.served().refresh([&](const std::string& line) { reports.push_back(line); }));
+  EXPECT_FALSE(mentions(reports, "rebuilt")) << "a healthy index is only brought up to date";
+}
+
 TEST(RefreshTest, AFailedRefreshSaysSo) {
   IndexedCorpus corpus;
   corpus.files().write("a.txt", "heron\n");
