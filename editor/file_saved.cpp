@@ -2,26 +2,26 @@
 
 #include <utility>
 
-namespace ferret {
+#include "base/handler_slot.h"
 
+namespace ferret {
 namespace {
 
 // One handler for the program: editor windows are made by menu commands and
 // by other subsystems, none of which passes an object to every window.
-FileSavedHandler& installedHandler() {
-  static FileSavedHandler handler;
-  return handler;
+HandlerSlot<const std::string&>& fileSaved() {
+  static HandlerSlot<const std::string&> slot;
+  return slot;
 }
 
 }  // namespace
 
 FileSavedHandler setFileSavedHandler(FileSavedHandler handler) {
-  return std::exchange(installedHandler(), std::move(handler));
+  return fileSaved().install(std::move(handler));
 }
 
 void announceFileSaved(const std::string& fileName) {
-  if (const FileSavedHandler& handler = installedHandler())
-    handler(fileName);
+  fileSaved().call(fileName);
 }
 
 }  // namespace ferret

@@ -32,7 +32,6 @@ void TextEditor::textReplaced() {
   cursor_ = anchor_ = 0;
   goalCell_ = kNoGoal;
   history_.clear();
-  forcedModified_ = false;
 }
 
 TextRange TextEditor::selection() const {
@@ -265,7 +264,6 @@ bool TextEditor::redo() {
 
 void TextEditor::markSaved() {
   history_.markSaved();
-  forcedModified_ = false;
 }
 
 }  // namespace ferret

@@ -115,11 +115,9 @@ class TextEditor {
   const UndoHistory& history() const { return history_; }
 
   // --- modified flag ---
-  bool modified() const { return !history_.atSavedState() || forcedModified_; }
+  bool modified() const { return !history_.atSavedState(); }
   /// The text was saved (or loaded): unmodified from here.
   void markSaved();
-  /// Marks the text modified regardless of the undo steps.
-  void markModified() { forcedModified_ = true; }
 
  private:
   bool replaceRange(TextRange range, std::string_view text, EditKind kind);
@@ -141,7 +139,6 @@ class TextEditor {
   mutable std::size_t cellCursor_ = kNoGoal;
   mutable std::size_t cell_ = 0;
   bool overwrite_ = false;
-  bool forcedModified_ = false;
 };
 
 }  // namespace ferret

@@ -30,9 +30,6 @@ class TChDirDialog final : public TModalDialog, public HelpContextHolder {
  public:
   explicit TChDirDialog(finalcut::FWidget* parent);
 
-  /// The directory whose subdirectories are listed.
-  const std::string& shownDirectory() const { return shown_; }
-
  private:
   void initLayout() override;
   void showDirectory(const std::string& directory);

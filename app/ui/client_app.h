@@ -88,8 +88,6 @@ class TClientApp final : public finalcut::FApplication {
   /// Shows the help window for context unless help is in use already.
   void showHelp(HelpContext context);
 
-  bool helpInUse() const { return helpInUse_; }
-
   /// What the timer does once the terminal has hung up (app/ui/terminal_hangup.h):
   /// the program's shutdown; it does not return.
   void setHangupAction(std::function<void()> action) { hangupAction_ = std::move(action); }

@@ -37,7 +37,6 @@ class THelpViewer final : public finalcut::FWidget {
   int topLine() const { return top_; }
   int maximumTopLine() const;
   const HelpLayout& layout() const { return layout_; }
-  int selectedLink() const { return selected_; }
   /// The context of the topic shown (also when it has no topic).
   HelpContext context() const { return context_; }
 

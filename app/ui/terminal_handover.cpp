@@ -86,8 +86,4 @@ void restoreTerminalAtExit() {
   std::atexit(handOverAtExit);
 }
 
-bool terminalHandedOver() {
-  return state().handedOver;
-}
-
 }  // namespace ferret

@@ -20,7 +20,4 @@ void takeBackTerminal();
 /// Registers the hand-over at exit, once.
 void restoreTerminalAtExit();
 
-/// Whether the terminal is handed over at the moment.
-bool terminalHandedOver();
-
 }  // namespace ferret

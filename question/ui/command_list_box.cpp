@@ -57,13 +57,6 @@ void TCommandListBox::refresh() {
   cursorMoved();
 }
 
-std::optional<std::string> TCommandListBox::focusedLine() const {
-  const std::optional<std::size_t> line = cursor_.focused();
-  if (!line || *line >= lineCount())
-    return std::nullopt;
-  return (*lines_)[*line];
-}
-
 bool TCommandListBox::moveByKey(FKey key) {
   switch (key) {
     case FKey::Up: cursor_.move(-1); return true;

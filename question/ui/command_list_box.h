@@ -11,7 +11,6 @@
 // button).
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,6 @@ class TCommandListBox final : public finalcut::FWidget, public HelpContextHolder
   /// the scroll bar was placed).
   void syncScrollbar();
 
-  /// The focused line's text; none when the list is empty.
-  std::optional<std::string> focusedLine() const;
   const ListCursor& cursor() const { return cursor_; }
   Command command() const { return command_; }
 
