@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/handler_slot.h"
+
 namespace ferret {
 namespace {
 
-ErrorBoxHandler& currentHandler() {
-  static ErrorBoxHandler handler;
-  return handler;
+HandlerSlot<const char*>& errorBox() {
+  static HandlerSlot<const char*> slot;
+  return slot;
 }
 
 void writeToStandardError(const char* text) {
@@ -20,15 +22,12 @@ void writeToStandardError(const char* text) {
 }  // namespace
 
 void showErrorBox(const char* text) {
-  const ErrorBoxHandler& handler = currentHandler();
-  if (handler)
-    handler(text);
-  else
+  if (!errorBox().call(text))
     writeToStandardError(text);
 }
 
 ErrorBoxHandler setErrorBoxHandler(ErrorBoxHandler handler) {
-  return std::exchange(currentHandler(), std::move(handler));
+  return errorBox().install(std::move(handler));
 }
 
 }  // namespace ferret

@@ -1,24 +1,23 @@
 #include "desktop/help_request.h"
 
-#include <utility>
+#include "base/handler_slot.h"
 
 namespace ferret {
 namespace {
 
-std::function<void()>& helpHandler() {
-  static std::function<void()> handler;
-  return handler;
+HandlerSlot<>& helpRequest() {
+  static HandlerSlot<> slot;
+  return slot;
 }
 
 }  // namespace
 
 void showHelpNow() {
-  if (const std::function<void()>& handler = helpHandler())
-    handler();
+  helpRequest().call();
 }
 
 std::function<void()> setHelpRequestHandler(std::function<void()> handler) {
-  return std::exchange(helpHandler(), std::move(handler));
+  return helpRequest().install(std::move(handler));
 }
 
 }  // namespace ferret

@@ -1,24 +1,23 @@
 #include "desktop/idle_work.h"
 
-#include <utility>
+#include "base/handler_slot.h"
 
 namespace ferret {
 namespace {
 
-std::function<void()>& idleWork() {
-  static std::function<void()> work;
-  return work;
+HandlerSlot<>& idleWork() {
+  static HandlerSlot<> slot;
+  return slot;
 }
 
 }  // namespace
 
 void runIdleWork() {
-  if (const std::function<void()>& work = idleWork())
-    work();
+  idleWork().call();
 }
 
 std::function<void()> setIdleWorkHandler(std::function<void()> handler) {
-  return std::exchange(idleWork(), std::move(handler));
+  return idleWork().install(std::move(handler));
 }
 
 }  // namespace ferret
