@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/handler_slot.h"
+
 namespace ferret {
 
 std::optional<Command> CommandQueue::take() {
@@ -23,20 +25,19 @@ void postCommand(Command command) {
 
 namespace {
 
-BroadcastHandler& broadcaster() {
-  static BroadcastHandler handler;
-  return handler;
+HandlerSlot<Command>& broadcaster() {
+  static HandlerSlot<Command> slot;
+  return slot;
 }
 
 }  // namespace
 
 void broadcastCommand(Command command) {
-  if (const BroadcastHandler& handler = broadcaster())
-    handler(command);
+  broadcaster().call(command);
 }
 
 BroadcastHandler setBroadcastHandler(BroadcastHandler handler) {
-  return std::exchange(broadcaster(), std::move(handler));
+  return broadcaster().install(std::move(handler));
 }
 
 }  // namespace ferret

@@ -162,8 +162,8 @@ TClientApp::TClientApp(const int& argc, char* argv[], Session& session)
 
 TClientApp::~TClientApp() {
   setFileSavedHandler({});
-  setIdleWorkHandler({});
-  setHelpRequestHandler({});
+  idleWork().install({});
+  helpRequest().install({});
   setBroadcastHandler({});
   setErrorBoxHandler({});
   setDialogParent(nullptr);
@@ -180,8 +180,8 @@ void TClientApp::installHandlers() {
     FMessageBox::error(dialogParent(), screenText(text));
     restoreTextCursor();
   });
-  setIdleWorkHandler([this] { idle(); });
-  setHelpRequestHandler([this] { showHelp(currentHelpContext()); });
+  idleWork().install([this] { idle(); });
+  helpRequest().install([this] { showHelp(currentHelpContext()); });
   setBroadcastHandler([this](Command command) { broadcast(command); });
   // A source file saved from an editor window goes back into the catalogue.
   setFileSavedHandler([](const std::string& fileName) { refreshSavedSource(fileName.c_str()); });

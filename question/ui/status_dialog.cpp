@@ -136,9 +136,9 @@ bool StatusDialogDisplay::readInput() {
   pumpTerminalInput();
   setInputGrab(previous);
   if (helpWanted_ && !leftPressed_)
-    showHelpNow();
+    helpRequest().call();
   if (!sawInput_)
-    runIdleWork();
+    idleWork().call();
   return leftPressed_;
 }
 
