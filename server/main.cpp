@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,20 @@ std::size_t workersPerDatabase(std::size_t workers, std::size_t databases) {
   return workers - std::max<std::size_t>(1, workers / 4);
 }
 
+/// The loop answers consecutive retrievals of one document itself, for the
+/// server's own indexes only: a shard's answer may be slow to come, and the
+/// loop must never wait for one.
+std::function<std::string(std::span<const std::uint8_t>)> inlineRetrievals(const ServerOptions& options) {
+  std::set<std::string> own;
+  for (const DatabaseOption& database : options.databases)
+    if (database.xapianSpec.empty())
+      own.insert(database.name);
+  return [own = std::move(own)](std::span<const std::uint8_t> body) {
+    std::string key = retrievalKey(body);
+    return own.contains(key.substr(0, key.find('\n'))) ? key : std::string();
+  };
+}
+
 LoopSettings loopSettings(const ServerOptions& options, MessageRecorder* recorder, LogWriter& log,
                           BackgroundRefresh& refresh) {
   LoopSettings settings;
@@ -144,6 +160,7 @@ LoopSettings loopSettings(const ServerOptions& options, MessageRecorder* recorde
   settings.fault = options.fault;
   settings.recorder = recorder;
   settings.laneOf = requestedDatabase;
+  settings.inlineRetrievalKey = inlineRetrievals(options);
   settings.laneShare = workersPerDatabase(options.workerThreads, options.databases.size());
   settings.log = [&log](const std::string& line) { log.write(line); };
   settings.stopRequested = stopRequested;
@@ -194,7 +211,8 @@ int serve(const ServerOptions& options) {
     return *ended;
   if (const StepResult ended = prepareDatabases(databases, options))
     return *ended;
-  if (const StepResult ended = openSearchers(databases, options.workerThreads, searchers))
+  // One searcher per worker, and one for the loop (inline retrievals).
+  if (const StepResult ended = openSearchers(databases, options.workerThreads + 1, searchers))
     return *ended;
   return runLoop(options, databases, listener, searchers, recorder ? &*recorder : nullptr);
 }

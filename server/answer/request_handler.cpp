@@ -2,6 +2,7 @@
 
 #include "protocol/initialize_units.h"
 #include "protocol/owned_units.h"
+#include "protocol/query_terms.h"
 #include "protocol/search_units.h"
 #include "server/answer/retrieval_responder.h"
 #include "server/answer/search_responder.h"
@@ -72,6 +73,26 @@ std::string requestedDatabase(std::span<const std::uint8_t> body) {
   const OwnedSearchRequest request(decoded);
   const char* name = request->databaseNames != nullptr ? request->databaseNames[0] : nullptr;
   return name != nullptr ? name : "";
+}
+
+std::string retrievalKey(std::span<const std::uint8_t> body) {
+  if (requestKindByPdu(body.data(), body.size()) == RequestKind::kInitialize)
+    return {};
+  SearchRequest* decoded = nullptr;
+  if (decodeSearchRequest(decoded, body.data(), body.data() + body.size()) == nullptr || decoded == nullptr)
+    return {};
+  const OwnedSearchRequest request(decoded);
+  if (!isRetrievalQuery(request->queryType) || request->databaseNames == nullptr ||
+      request->databaseNames[0] == nullptr || request->userInformation == nullptr)
+    return {};
+  const OwnedDocumentReferences references(
+      documentReferencesFromQuery(static_cast<const AnyBuffer*>(request->userInformation)));
+  if (!references || references.get()[0] == nullptr || references.get()[0]->documentId == nullptr ||
+      references.get()[0]->documentId->bytes == nullptr)
+    return {};
+  const DocumentId& id = *references.get()[0]->documentId;
+  return std::string(request->databaseNames[0]) + "\n" +
+         std::string(reinterpret_cast<const char*>(id.bytes), id.size);
 }
 
 HandledRequest RequestHandler::search(std::span<const std::uint8_t> body, const ConnectionLimits& limits) const {

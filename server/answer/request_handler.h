@@ -53,6 +53,10 @@ struct HandledRequest {
 /// requests, for one that names none and for bytes that do not decode).
 std::string requestedDatabase(std::span<const std::uint8_t> body);
 
+/// "DATABASE\nID" for a retrieval request body (the database it names and
+/// the document of its first reference), "" for anything else.
+std::string retrievalKey(std::span<const std::uint8_t> body);
+
 /// Answers requests for a set of databases.
 class RequestHandler {
  public:

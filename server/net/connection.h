@@ -92,6 +92,9 @@ class Connection {
   void drop() { dropped_ = true; }
   bool dropped() const { return dropped_; }
   ServerClock::time_point lastActivity() const { return lastActivity_; }
+  /// "DATABASE\nID" of the last document retrieved here ("" when the last answer was none).
+  const std::string& lastRetrieval() const { return lastRetrieval_; }
+  void setLastRetrieval(std::string key) { lastRetrieval_ = std::move(key); }
   /// Restarts the idle clock.
   void touch(ServerClock::time_point now) { lastActivity_ = now; }
 
@@ -113,6 +116,7 @@ class Connection {
   bool dropped_ = false;
   ConnectionLimits limits_;
   ServerClock::time_point lastActivity_;
+  std::string lastRetrieval_;
 };
 
 }  // namespace ferret

@@ -44,6 +44,9 @@ bool answerOne(const RequestMessage& message, const std::string& peer, const Req
   const bool faulted = out.faulted || refuse;
   batch.logLines.push_back(formatRequestLog(peer, handled.summary, faulted ? faultName(budget.kind()) : nullptr));
   batch.answers.push_back({std::move(out.bytes), out.paced});
+  batch.lastRetrieval = handled.summary.kind == RequestKind::kRetrieval && handled.summary.documents == 1
+                            ? handled.summary.database + "\n" + handled.summary.words
+                            : std::string();
   if (out.closeAfter) {
     batch.close = true;
     return false;

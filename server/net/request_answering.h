@@ -55,6 +55,9 @@ struct AnswerBatch {
   ConnectionLimits limits;
   bool close = false;    // close once the answers are written; drop what is unanswered
   bool stalled = false;  // answer nothing more on this connection
+  /// "DATABASE\nID" of the last retrieval answered with text, "" when the
+  /// last answer was none.
+  std::string lastRetrieval;
 };
 
 /// Answers job's requests in order with answer; stops early once the

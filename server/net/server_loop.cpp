@@ -30,6 +30,8 @@ ServerLoop::ServerLoop(const Listener& listener, const RequestAnswerFactory& ans
   if (settings_.fault.kind == FaultKind::kSlow)
     pace_.emplace(settings_.fault.bytesPerSecond);
   workers_.emplace(settings_.workerThreads, answers, budget_, settings_.outputBound, settings_.laneShare);
+  if (settings_.inlineRetrievalKey)
+    inlineAnswer_ = answers();
 }
 
 ServerLoop::~ServerLoop() = default;
@@ -109,9 +111,28 @@ void ServerLoop::takeRequests(Connection& connection, ServerClock::time_point no
     input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(consumed));
 }
 
-void ServerLoop::dispatch(Connection& connection) {
+bool ServerLoop::answerInline(Connection& connection, ServerClock::time_point now) {
+  if (!inlineAnswer_ || connection.lastRetrieval().empty() || connection.hasOutput())
+    return false;
+  const RequestMessage& first = connection.requests().front();
+  if (settings_.inlineRetrievalKey(std::span<const std::uint8_t>(first).subspan(kTransportHeaderSize)) !=
+      connection.lastRetrieval())
+    return false;
+  AnswerJob job{connection.serial(), connection.peer(), {}, connection.limits()};
+  job.requests.push_back(std::move(connection.requests().front()));
+  connection.requests().pop_front();
+  AnswerBatch batch = answerRequests(std::move(job), inlineAnswer_, budget_, settings_.outputBound);
+  for (const std::string& line : batch.logLines)
+    log(line);
+  applyBatch(connection, batch, now);
+  return true;
+}
+
+void ServerLoop::dispatch(Connection& connection, ServerClock::time_point now) {
   if (!connection.readyToAnswer(settings_.outputBound))
     return;
+  if (answerInline(connection, now))
+    return;  // its output goes first; what waits behind it follows
   AnswerJob job{connection.serial(), connection.peer(), std::move(connection.requests()), connection.limits()};
   connection.requests().clear();
   if (settings_.laneOf && !job.requests.empty())
@@ -133,35 +154,39 @@ void ServerLoop::collectAnswers(ServerClock::time_point now) {
                                     [&](const auto& c) { return c->serial() == batch.connection; });
     if (found == connections_.end())
       continue;  // closed while its batch was being answered
-    Connection& connection = **found;
-    connection.setBusy(false);
-    connection.touch(now);
-    connection.limits() = batch.limits;
-    for (const AnsweredMessage& answer : batch.answers)
-      connection.queue(answer.bytes, answer.paced && pace_ ? &*pace_ : nullptr);
-    if (batch.stalled) {
-      connection.stall();
-    } else if (batch.close) {
-      connection.requests().clear();
-      connection.closeWhenFlushed();
-    } else {
-      // What the worker left goes first, before anything framed since.
-      std::deque<RequestMessage>& waiting = connection.requests();
-      waiting.insert(waiting.begin(), std::make_move_iterator(batch.unanswered.begin()),
-                     std::make_move_iterator(batch.unanswered.end()));
-    }
+    applyBatch(**found, batch, now);
+  }
+}
+
+void ServerLoop::applyBatch(Connection& connection, AnswerBatch& batch, ServerClock::time_point now) {
+  connection.setBusy(false);
+  connection.setLastRetrieval(std::move(batch.lastRetrieval));
+  connection.touch(now);
+  connection.limits() = batch.limits;
+  for (const AnsweredMessage& answer : batch.answers)
+    connection.queue(answer.bytes, answer.paced && pace_ ? &*pace_ : nullptr);
+  if (batch.stalled) {
+    connection.stall();
+  } else if (batch.close) {
+    connection.requests().clear();
+    connection.closeWhenFlushed();
+  } else {
+    // What the worker left goes first, before anything framed since.
+    std::deque<RequestMessage>& waiting = connection.requests();
+    waiting.insert(waiting.begin(), std::make_move_iterator(batch.unanswered.begin()),
+                   std::make_move_iterator(batch.unanswered.end()));
   }
 }
 
 void ServerLoop::advance(Connection& connection, bool writable, ServerClock::time_point now) {
   takeRequests(connection, now);
-  dispatch(connection);
+  dispatch(connection, now);
   const bool paceDue = connection.nextPacedSend() && !connection.pacedOutputWaiting(now);
   if (connection.hasOutput() && (writable || paceDue || !connection.nextPacedSend()))
     if (!connection.flush(now))
       connection.drop();
   // Output written below the bound may free requests that waited for it.
-  dispatch(connection);
+  dispatch(connection, now);
   if (connection.finished())
     connection.drop();
 }

@@ -55,6 +55,13 @@ struct LoopSettings {
   /// lane may hold at once (0: all). Without laneOf every job has one lane.
   std::function<std::string(std::span<const std::uint8_t> body)> laneOf;
   std::size_t laneShare = 0;
+  /// When set, a retrieval whose key (request_handler.h's retrievalKey;
+  /// "" for one not to answer so) is that of the connection's last
+  /// retrieval is answered by the loop itself, with an answer function of
+  /// its own made from the factory: a client fetching a document chunk by
+  /// chunk gets each chunk without the hop to a worker and back (the loop's
+  /// searcher keeps the document open, database_search.h).
+  std::function<std::string(std::span<const std::uint8_t> body)> inlineRetrievalKey;
   /// Asked when the signal descriptor is readable, after it was drained
   /// (it must then be non-blocking); empty: readable means stop.
   std::function<bool()> stopRequested;
@@ -76,8 +83,10 @@ class ServerLoop {
   void acceptClients(ServerClock::time_point now);
   void pauseAccepting(const std::string& why, ServerClock::time_point now);
   void takeRequests(Connection& connection, ServerClock::time_point now);
-  void dispatch(Connection& connection);
+  void dispatch(Connection& connection, ServerClock::time_point now);
   void collectAnswers(ServerClock::time_point now);
+  void applyBatch(Connection& connection, AnswerBatch& batch, ServerClock::time_point now);
+  bool answerInline(Connection& connection, ServerClock::time_point now);
   void advance(Connection& connection, bool writable, ServerClock::time_point now);
   void closeIdle(ServerClock::time_point now);
   void removeClosed();
@@ -89,6 +98,7 @@ class ServerLoop {
   LoopSettings settings_;
   FaultBudget budget_;
   std::optional<WorkerPool> workers_;
+  RequestAnswer inlineAnswer_;  // the loop's own, with inlineRetrievalKey
   std::optional<SendPace> pace_;  // the slow fault's rate
   std::vector<std::unique_ptr<Connection>> connections_;
   std::unordered_map<std::string, std::size_t> perPeer_;
