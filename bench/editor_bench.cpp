@@ -15,6 +15,12 @@
 //               ends inside a line end), and the same on 1 MB (ReplaceAllHalf:
 //               a linear run takes half the time)
 //                                            / std::erase of the CRs of a flat copy
+// and, on a fetched text of 30 000 bytes with 500 occurrences of a question's
+// word (the same text as bench/editor_screen_bench.py fetches):
+//   OpenLit     the text set, its lit words found and the first screen
+//               walked cell by cell as it is drawn, each cell asked whether
+//               it is lit               / the same without lit words
+//   ScrollLit   every page of the text walked so / the same without lit words
 // After the runs the program prints each operation's time over its baseline
 // and the memory the core holds per byte of file.
 #include <benchmark/benchmark.h>
@@ -31,6 +37,8 @@
 
 #include "base/atomic_file_write.h"
 #include "bench/run_times_reporter.h"
+#include "editor/line_cells.h"
+#include "editor/lit_words.h"
 #include "editor/search_replace.h"
 #include "editor/text_file.h"
 
@@ -127,6 +135,62 @@ void drawScreen(TextEditor& editor, std::size_t first) {
   TextDocument& document = editor.document();
   for (std::size_t line = first; line < first + kScreenLines && line < document.lineCount(); ++line)
     benchmark::DoNotOptimize(document.lineText(line).data());
+}
+
+// --- the lit words of a fetched text ---
+
+constexpr const char* kLitQuestion = "survey otter";
+
+// 500 lines, "otter" once on each but the first; under 30 000 bytes.
+const std::string& litText() {
+  static const std::string text = [] {
+    std::string made = "Headline: 812 Survey of the Lit River\nSurvey of the Lit River\n";
+    char line[96];
+    for (int number = 1; number < 500; ++number) {
+      std::snprintf(line, sizeof line, "%03d: an otter swims by the bank, past the reeds and stones.\n", number);
+      made += line;
+    }
+    return made + "otter\n";
+  }();
+  return text;
+}
+
+// The cells of the lines a screen shows from line first on, each asked
+// whether it is lit, as TEditorView::drawLine walks them.
+void walkScreen(TextEditor& editor, const LitWords* lit, std::size_t first) {
+  TextDocument& document = editor.document();
+  for (std::size_t line = first; line < first + kScreenLines && line < document.lineCount(); ++line) {
+    const std::size_t start = document.lineStart(line);
+    LitWalk walk(lit, start);
+    for (CellWalker cells(document.lineText(line)); !cells.done(); cells.advance())
+      benchmark::DoNotOptimize(walk.litAt(start + cells.current().offset));
+  }
+}
+
+void openLit(benchmark::State& state, bool lit) {
+  for (auto _ : state) {
+    TextEditor editor;
+    if (!editor.setText(litText()))
+      std::abort();
+    if (lit) {
+      const LitWords words(kLitQuestion, editor.document());
+      walkScreen(editor, &words, 0);
+    } else {
+      walkScreen(editor, nullptr, 0);
+    }
+  }
+}
+
+void scrollLit(benchmark::State& state, bool lit) {
+  TextEditor editor;
+  if (!editor.setText(litText()))
+    std::abort();
+  const LitWords words(kLitQuestion, editor.document());
+  if (words.count() != 502)
+    state.SkipWithError("the text does not hold 502 lit words");
+  for (auto _ : state)
+    for (std::size_t top = 0; top < editor.document().lineCount(); top += kScreenLines)
+      walkScreen(editor, lit ? &words : nullptr, top);
 }
 
 void openBench(benchmark::State& state) {
@@ -374,6 +438,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Baseline/ReplaceAll", replaceAllBaseline, kLongLine)->Unit(unit)->Iterations(3);
   benchmark::RegisterBenchmark("Editor/ReplaceAllHalf", replaceAllBench, kLongLine / 2)->Unit(unit)->Iterations(3);
   benchmark::RegisterBenchmark("Baseline/ReplaceAllHalf", replaceAllBaseline, kLongLine / 2)->Unit(unit)->Iterations(3);
+  benchmark::RegisterBenchmark("Editor/OpenLit", openLit, true)->Unit(unit);
+  benchmark::RegisterBenchmark("Baseline/OpenLit", openLit, false)->Unit(unit);
+  benchmark::RegisterBenchmark("Editor/ScrollLit", scrollLit, true)->Unit(unit);
+  benchmark::RegisterBenchmark("Baseline/ScrollLit", scrollLit, false)->Unit(unit);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

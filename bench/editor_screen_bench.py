@@ -18,10 +18,25 @@ ferret's open starts when its file dialog takes the name, after the program
 is up; nano's includes its own start, which is a few milliseconds. Each
 figure is the median of the runs; the ratio is ferret's time over nano's.
 
-Usage: python3 bench/editor_screen_bench.py <ferret binary> [runs]
+With a ferret-server, the lit words of a fetched document are measured too:
+two documents of 30 000 bytes and 500 lines, the same but for one word of
+each line, "otter" in one and "ottar" in the other, both with "survey" in
+their first line. The question "survey otter" finds both; fetched, the first
+has 502 lit words and the second 2 (the headline line the retrieval writes
+holds "survey" too). For each, in the same ferret:
+
+  get      a double-click on its result line until the title shows the count
+  scroll   240 pages (PgDn to the end and PgUp back, five times) sent at
+           once, then Alt-E, until the Edit menu shows, less Alt-E alone
+
+and the scroll of the first document's text opened with Open (nothing lit)
+beside them. The ratios are the lit document's times over the other's.
+
+Usage: python3 bench/editor_screen_bench.py <ferret binary> [runs] [ferret-server]
 """
 
 import os
+import re
 import shlex
 import shutil
 import statistics
@@ -168,11 +183,154 @@ def nano_run(directory, lines):
     return figures
 
 
+# --- the lit words of a fetched document ---
+
+LIT_PAGES = (["NPage"] * 24 + ["PPage"] * 24) * 5
+LIT_SOURCE = 'Headline: Rivers\n(: source\n\t:ip-name "127.0.0.1"\n\t:tcp-port %d\n\t:database-name "rivers"\n)\n'
+
+
+def river_text(word):
+    """30 000 bytes at most, 500 lines, word once on each line but the first."""
+    lines = ["Survey of the %s River" % ("Lit" if word == "otter" else "Dark")]
+    for number in range(1, 500):
+        lines.append("%03d: an %s swims by the bank, past the reeds and stones." % (number, word))
+    text = "\n".join(lines) + "\n"
+    assert len(text) <= 30000 and text.count(word) == 499
+    return text + "%s\n" % word  # the 500th
+
+
+def start_lit_server(server, directory):
+    documents = os.path.join(directory, "rivers")
+    os.mkdir(documents)
+    for name, word in (("lit.txt", "otter"), ("dark.txt", "ottar")):
+        with open(os.path.join(documents, name), "w") as output:
+            output.write(river_text(word))
+    log_path = os.path.join(directory, "server.log")
+    log = open(log_path, "w")
+    process = subprocess.Popen([server, "--listen", "127.0.0.1:0", "--index-dir", os.path.join(directory, "index"),
+                                "--database", "rivers=%s" % documents], stdout=log, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        match = re.search(r"^listening on .*:(\d+)$", open(log_path).read(), re.M)
+        if match:
+            return process, int(match.group(1))
+        time.sleep(0.05)
+    process.terminate()
+    raise RuntimeError("ferret-server did not start")
+
+
+def click(socket, column, row, times=1):
+    press = "\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (column, row, column, row)
+    tmux(socket, "send-keys", "-t", "bench", "-l", press * times)
+
+
+def settle():
+    time.sleep(0.1)  # setup only: lets one input be read on its own
+
+
+def menu_after(socket, names):
+    """Sends names and Alt-E at once; the time until the Edit menu shows."""
+    begin = time.monotonic()
+    keys(socket, *(names + ["M-e"]))
+    end = wait_for(socket, "Show clipboard")
+    keys(socket, "Escape")
+    wait(socket, lambda text: "Show clipboard" not in text, "the menu to close")
+    return end - begin
+
+
+def scroll_time(socket):
+    settle()
+    alone = menu_after(socket, [])
+    return menu_after(socket, LIT_PAGES) - alone
+
+
+def close_window(socket):
+    keys(socket, "M-F3")
+    wait(socket, lambda text: "Documents" in text and "Untitled" not in text, "the question window")
+    settle()
+
+
+def result_row(socket, headline):
+    rows = screen(socket).split("\n")
+    return next(row for row in range(14, 19) if headline in rows[row - 1])
+
+
+def lit_run(binary, server, runs):
+    directory = tempfile.mkdtemp(prefix="ferret-lit-bench-")
+    socket = "ferret-lit-bench-%d" % os.getpid()
+    process = None
+    figures = []
+    try:
+        process, port = start_lit_server(server, directory)
+        sources = os.path.join(directory, "sources")
+        os.mkdir(sources)
+        with open(os.path.join(sources, "rivers.src"), "w") as output:
+            output.write(LIT_SOURCE % port)
+        with open(os.path.join(directory, "ferret.typ"), "w") as output:
+            output.write("TEXT 1\n")
+        with open(os.path.join(directory, "ferret.cnf"), "w") as output:
+            output.write("commonsourcedir %s/\nlocalsourcedir %s/none/\n" % (sources, directory))
+        with open(os.path.join(directory, "plain.txt"), "w") as output:
+            output.write(river_text("otter"))
+        start(socket, directory, shlex.quote(binary))
+        wait_for(socket, "Rivers")
+        settle()
+        click(socket, 8, 6)  # Rivers in Available
+        settle()
+        keys(socket, "M-a")
+        wait(socket, lambda text: text.count("Rivers") >= 2, "Rivers in Sources")
+        click(socket, 8, 12)  # Query
+        settle()
+        tmux(socket, "send-keys", "-t", "bench", "-l", "survey otter")
+        wait_for(socket, "survey otter")
+        keys(socket, "Enter")
+        wait_for(socket, "2 Documents")
+        for _ in range(runs):
+            run = {}
+            for name, headline, title in (("lit", "Lit River", "502 matches"), ("dark", "Dark River", "2 matches")):
+                settle()
+                begin = time.monotonic()
+                click(socket, 8, result_row(socket, headline), times=2)
+                run[name + " get"] = wait_for(socket, title) - begin
+                run[name + " scroll"] = scroll_time(socket)
+                close_window(socket)
+            keys(socket, "F3")
+            wait_for(socket, "Open file")
+            settle()
+            tmux(socket, "send-keys", "-t", "bench", "-l", "plain.txt")
+            wait_for(socket, "plain.txt")
+            keys(socket, "Enter")
+            wait_for(socket, "Survey of the Lit River")
+            run["open scroll"] = scroll_time(socket)
+            close_window(socket)
+            figures.append(run)
+    finally:
+        tmux(socket, "kill-server")
+        if process is not None:
+            process.terminate()
+            process.wait()
+        shutil.rmtree(directory, ignore_errors=True)
+    return figures
+
+
+def report_lit(figures):
+    median = lambda key: statistics.median(run[key] for run in figures)
+    print("a fetched 30 000-byte text, 502 lit words beside 2 (median of %d runs)" % len(figures))
+    for key in ("lit get", "dark get", "lit scroll", "dark scroll", "open scroll"):
+        print("ferret  %-12s %8.1f ms" % (key, median(key) * 1000))
+    print("ratio   get          %8.2f (502 lit / 2 lit)" % (median("lit get") / median("dark get")))
+    print("ratio   scroll       %8.2f (502 lit / 2 lit)" % (median("lit scroll") / median("dark scroll")))
+    print("ratio   scroll       %8.2f (502 lit / opened with Open, nothing lit)"
+          % (median("lit scroll") / median("open scroll")))
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     binary = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    if len(sys.argv) > 3:
+        report_lit(lit_run(binary, os.path.abspath(sys.argv[3]), max(runs, 5)))
     nano = shutil.which("nano")
     directory = tempfile.mkdtemp(prefix="ferret-editor-bench-")
     try:

@@ -64,6 +64,27 @@ class LitWords final : public TextObserver {
   std::vector<TextRange> matches_;
 };
 
+/// Walks the lit words along a text in rising offsets, as a line is drawn:
+/// whether each offset is lit. Null lit words light nothing.
+class LitWalk {
+ public:
+  /// A walk that starts at offset (a line's start).
+  LitWalk(const LitWords* lit, std::size_t offset)
+      : matches_(lit != nullptr ? lit->matches() : std::span<const TextRange>{}),
+        next_(lit != nullptr ? lit->firstEndingAfter(offset) : 0) {}
+
+  /// Whether offset is lit; offsets must not go down from one call to the next.
+  bool litAt(std::size_t offset) {
+    while (next_ < matches_.size() && matches_[next_].end <= offset)
+      ++next_;
+    return next_ < matches_.size() && matches_[next_].start <= offset;
+  }
+
+ private:
+  std::span<const TextRange> matches_;
+  std::size_t next_;
+};
+
 /// "1 match", "12 matches", "no matches".
 std::string matchCountText(std::size_t count);
 

@@ -33,24 +33,6 @@ int terminalColors() {
   return output == nullptr || output->isMonochron() ? 1 : output->getMaxColor();
 }
 
-/// Walks the lit words along one line: whether each offset, in rising order, is lit.
-class LitCursor {
- public:
-  LitCursor(const LitWords* lit, std::size_t lineStart)
-      : matches_(lit != nullptr ? lit->matches() : std::span<const TextRange>{}),
-        next_(lit != nullptr ? lit->firstEndingAfter(lineStart) : 0) {}
-
-  bool litAt(std::size_t offset) {
-    while (next_ < matches_.size() && matches_[next_].end <= offset)
-      ++next_;
-    return next_ < matches_.size() && matches_[next_].start <= offset;
-  }
-
- private:
-  std::span<const TextRange> matches_;
-  std::size_t next_;
-};
-
 TEditorView*& clipboardView() {
   static TEditorView* view = nullptr;
   return view;
@@ -256,7 +238,7 @@ void TEditorView::drawLine(std::size_t line, int row) {
     const std::size_t lineStart = document.lineStart(line);
     const std::string_view text = document.lineText(line);
     const TextRange selection = editor_.selection();
-    LitCursor lit(lit_.get(), lineStart);
+    LitWalk lit(lit_.get(), lineStart);
     for (CellWalker walker(text); !walker.done() && column < width; walker.advance()) {
       const CellCharacter& character = walker.current();
       const std::size_t offset = lineStart + character.offset;

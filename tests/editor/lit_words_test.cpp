@@ -103,6 +103,23 @@ TEST(LitWords, NextAndPreviousGoRoundTheText) {
   EXPECT_EQ(lit.firstEndingAfter(19), 3u);
 }
 
+TEST(LitWords, AWalkAlongALineTellsEachLitByte) {
+  TextEditor editor;
+  ASSERT_TRUE(editor.setText("dog\nhot dog, dogs\ncat"));
+  const LitWords lit("dog", editor.document());
+  const TextDocument& document = editor.document();
+  std::string shown;
+  for (std::size_t line = 0; line < document.lineCount(); ++line) {
+    LitWalk walk(&lit, document.lineStart(line));  // a walk per line, as the screen is drawn
+    for (std::size_t at = document.lineStart(line); at < document.lineEnd(line); ++at)
+      shown += walk.litAt(at) ? '#' : '.';
+    shown += '|';
+  }
+  EXPECT_EQ(shown, "###|....###..####|...|");
+  LitWalk none(nullptr, 0);
+  EXPECT_FALSE(none.litAt(0));
+}
+
 TEST(LitWords, NothingToLight) {
   TextEditor editor;
   ASSERT_TRUE(editor.setText("a text without the word"));
