@@ -83,6 +83,12 @@ void getDocument(Session& session, QuestionData& data, QuestionView& view, Focus
   if (found == nullptr || isDiagnosticEntry(*found))
     return;
   const ResultEntry entry(*found);  // the view's callbacks must not pull it away
+  if (!sensibleDocumentSize(entry.size)) {
+    // A corrupt entry (a damaged question file, a confused server) must not
+    // make Get send tens of thousands of requests, nor silently do nothing.
+    view.showError(documentSizeRefusal(entry.size));
+    return;
+  }
   setMessage(data, view, retrieving(entry.size));
   session.setSessionTarget(entry.server.c_str(), entry.port.c_str(), entry.database.c_str());
   if (openConnection(session) != 0) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "question/result_collections.h"
+#include "question/run_failures.h"
 #include "question/string_collection.h"
 
 namespace ferret {
@@ -61,6 +62,11 @@ class QuestionData {
   TEntryCollection relevantEntries;  // in the order they were marked
   std::int16_t documentCount = 0;
   std::int32_t maxDocs = kDefaultMaxDocs;
+  /// The last run's sources without an answer, in the order asked, and
+  /// whether the user stopped it; the message line's summary is made of them.
+  std::vector<RunFailure> runFailures;
+  std::size_t runSourceCount = 0;
+  bool runStopped = false;
 };
 
 }  // namespace ferret

@@ -62,6 +62,13 @@ class QuestionView {
   /// The status dialog that shows a retrieval's progress and takes the
   /// user's abort; null for none. getDocument installs it for the transfer.
   virtual ProgressDisplay* statusDialog() = 0;
+
+  /// Called again and again (at least every 40 ms) while a run waits on the
+  /// network: reads what the user typed or clicked since the last call, keeps
+  /// the screen going (the clock) and answers true once the user asked to stop
+  /// the run (Esc or a left click). Input that does not stop the run is
+  /// swallowed. Without a terminal: never stops.
+  virtual bool runStopRequested() { return false; }
 };
 
 /// The index (0-based, into the collection behind a list) of a list's

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "base/character_classes.h"
 #include "base/decimal_reader.h"
 #include "session/search_operation.h"
+#include "session/search_run.h"
 #include "session/session_connection.h"
 #include "session/session.h"
 #include "sources/source_catalogue.h"
@@ -16,6 +18,8 @@ namespace {
 
 // Room for the formats filled with a 1000-character server and a name.
 constexpr std::size_t kMessageRoom = 2 * kSessionTargetCapacity + 64;
+// How long a run waits on the network between two looks at the user's input.
+constexpr std::chrono::milliseconds kRunTick{40};
 
 template <typename... Texts>
 std::string formatted(const char* format, Texts... texts) {
@@ -34,33 +38,124 @@ long decimalValue(std::string_view text) {
 
 void clearShownResults(QuestionData& data, QuestionView& view) {
   data.clearResults();
+  data.runFailures.clear();
+  data.runSourceCount = 0;
+  data.runStopped = false;
   view.refreshList(QuestionList::kResults);
   view.showDocumentCount(data.documentCountText());
 }
 
-// Asks one source; false when it is not in the catalogue (the run stops). A
-// failed connection leaves its message in connectionError.
-bool askSource(Session& session, QuestionData& data, QuestionView& view, const std::string& name,
-               std::string& connectionError) {
-  const int index = findSourceByName(name.c_str());
-  if (index < 0)
-    return false;
-  const SourceDescription& source = sourceCatalogue.entry(index);
-  session.setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
-  const SessionTarget& target = session.sessionTarget;
-  setMessage(data, view, formatted(kTryingToConnectFormat, target.server, name.c_str()));
-  if (openConnection(session) != 0) {
-    connectionError = formatted(kErrorConnectingFormat, target.server);
-    setMessage(data, view, connectionError);
-    return true;
+// The sources of the run, in the order chosen, each looked up in the catalogue.
+struct PlannedSource {
+  std::string name;
+  bool found = false;
+  RunSource source;
+};
+
+std::vector<PlannedSource> plan(const std::vector<std::string>& names) {
+  std::vector<PlannedSource> planned;
+  for (const std::string& name : names) {
+    PlannedSource entry{name, false, {}};
+    const int index = findSourceByName(name.c_str());
+    if (index >= 0) {
+      const SourceDescription& source = sourceCatalogue.entry(index);
+      entry.found = true;
+      entry.source = RunSource{name, source.server, source.port, source.database};
+    }
+    planned.push_back(std::move(entry));
   }
-  setMessage(data, view, formatted(kSearchingDatabaseFormat, target.database));
-  FeedbackList feedback(data.relevantEntries);
-  if (SearchResponse* response = searchSource(session, data.maxDocs, feedback.count(), feedback.references())) {
-    mergeResults(data, *response, target);
-    releaseSearchResult(response);
+  return planned;
+}
+
+// The user's stop, remembered once seen: every later look answers the same.
+class StopWatch {
+ public:
+  explicit StopWatch(QuestionView& view) : view_(view) {}
+  bool operator()() {
+    if (!stopped_)
+      stopped_ = view_.runStopRequested();
+    return stopped_;
   }
-  return true;
+  bool stopped() const { return stopped_; }
+
+ private:
+  QuestionView& view_;
+  bool stopped_ = false;
+};
+
+// One source after another on the program's session, with the messages of
+// each step; the stop check looks at the user's input during every wait.
+void askInTurn(Session& session, QuestionData& data, QuestionView& view, const std::vector<PlannedSource>& planned,
+               const RunQuestion& question, std::vector<SourceOutcome>& outcomes, StopWatch& stop) {
+  auto savedStop = std::exchange(session.stopRequested, [&stop] { return stop(); });
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (!planned[i].found)
+      continue;
+    if (stop()) {
+      outcomes[i] = SourceOutcome{SourceState::kStopped, nullptr, "stopped"};
+      continue;
+    }
+    const RunSource& source = planned[i].source;
+    const SessionTarget target = makeSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+    setMessage(data, view, formatted(kTryingToConnectFormat, target.server, source.name.c_str()));
+    outcomes[i] = askRunSource(session, source, question, false, [&] {
+      setMessage(data, view, formatted(kSearchingDatabaseFormat, target.database));
+    });
+    if (!outcomes[i].connected && outcomes[i].state == SourceState::kFailed)
+      setMessage(data, view, formatted(kErrorConnectingFormat, target.server));
+  }
+  session.stopRequested = std::move(savedStop);
+}
+
+// Every source at once, within the limits; the message line counts the
+// sources that have finished.
+void askAtOnce(QuestionData& data, QuestionView& view, const std::vector<PlannedSource>& planned,
+               const RunQuestion& question, std::vector<SourceOutcome>& outcomes, StopWatch& stop) {
+  std::vector<RunSource> sources;
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    if (planned[i].found) {
+      sources.push_back(planned[i].source);
+      positions.push_back(i);
+    }
+  SearchRun run(std::move(sources), question, runLimits());
+  run.start();
+  std::size_t shown = run.size() + 1;
+  do {
+    const std::size_t finished = run.finished();
+    if (finished != shown) {
+      setMessage(data, view, formatted(kSearchingSourcesFormat, finished, run.size()));
+      shown = finished;
+    }
+    if (stop()) {
+      run.stop();
+      break;
+    }
+  } while (run.wait(kRunTick));
+  for (std::size_t k = 0; k < positions.size(); ++k)
+    outcomes[positions[k]] = std::exchange(run.outcomes()[k], SourceOutcome{});
+}
+
+SessionTarget targetOf(const RunSource& source) {
+  return makeSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+}
+
+// Merges the answers in the order the sources were chosen, whatever order
+// they came in, and names every source without one.
+void mergeInOrder(QuestionData& data, const std::vector<PlannedSource>& planned,
+                  std::vector<SourceOutcome>& outcomes) {
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (!planned[i].found) {
+      data.runFailures.push_back({planned[i].name, kNotInCatalogueReason});
+      continue;
+    }
+    SourceOutcome& outcome = outcomes[i];
+    if (outcome.state == SourceState::kAnswered && outcome.response != nullptr)
+      mergeResults(data, *outcome.response, targetOf(planned[i].source));
+    else
+      data.runFailures.push_back({planned[i].name, outcome.failure.empty() ? "stopped" : outcome.failure});
+  }
+  releaseOutcomes(outcomes);
 }
 
 }  // namespace
@@ -86,15 +181,22 @@ void runQuestion(Session& session, QuestionData& data, QuestionView& view) {
   if (data.selectedSources.empty())
     view.showError(kNoSourcesMessage);
   // A copy: the names must not change under the run, whatever the view does.
-  const std::vector<std::string> names = data.selectedSources.items();
-  // The message line is cleared when the run is over, except that a source
-  // that could not be reached stays named there: otherwise a run whose
-  // sources are all down would end looking like one that found nothing.
-  std::string connectionError;
-  for (const std::string& name : names)
-    if (!askSource(session, data, view, name, connectionError))
-      break;
-  setMessage(data, view, connectionError);
+  const std::vector<PlannedSource> planned = plan(data.selectedSources.items());
+  FeedbackList feedback(data.relevantEntries);
+  const RunQuestion question{data.query, data.maxDocs, feedback.references(), feedback.count()};
+  std::vector<SourceOutcome> outcomes(planned.size());
+  StopWatch stop(view);
+  if (runLimits().overall <= 1)
+    askInTurn(session, data, view, planned, question, outcomes, stop);
+  else
+    askAtOnce(data, view, planned, question, outcomes, stop);
+  mergeInOrder(data, planned, outcomes);
+  data.runSourceCount = planned.size();
+  data.runStopped = stop.stopped();
+  // The message line is cleared when the run is over unless a source gave no
+  // answer: then it names them, so that a run whose sources are all down
+  // never ends looking like one that found nothing.
+  setMessage(data, view, runFailureSummary(data.runFailures, data.runSourceCount, data.runStopped));
   data.rebuildResultLines();
   view.refreshList(QuestionList::kResults);
   view.showDocumentCount(data.documentCountText());

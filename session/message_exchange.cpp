@@ -17,10 +17,14 @@ namespace {
 constexpr std::int32_t kExchangeFailed = 0;
 
 // A wait that did not succeed ends the exchange; only a failure (not a close
-// by the server) is worth telling the user about.
-std::int32_t waitFailed(const TcpConnection& connection) {
+// by the server) is worth telling the user about, and a wait the user stopped
+// ends it as an abort.
+std::int32_t waitFailed(const Session& session) {
+  const TcpConnection& connection = session.connection;
+  if (connection.stopped())
+    return kTransferAbortedResult;
   if (connection.status() == kConnectionFailed)
-    showErrorBox(connection.errorText().c_str());
+    reportSessionError(session, connection.errorText());
   return kExchangeFailed;
 }
 
@@ -69,36 +73,38 @@ std::size_t nextReadSize(std::int32_t length, std::int32_t got) {
 }
 
 std::int32_t drainOversized(Session& session, std::int32_t length) {
-  showErrorBox(kResponseTooLargeMessage);
+  reportSessionError(session, kResponseTooLargeMessage);
   TcpConnection& connection = session.connection;
   std::uint8_t* body = responseBody(session);
   std::int32_t dropped = 0;
   for (std::int32_t block = 0; block < blockCount(length) && dropped < length; ++block) {
     if (!connection.waitInput())
-      return waitFailed(connection);
+      return waitFailed(session);
     dropped += static_cast<std::int32_t>(connection.read(body, nextReadSize(length, dropped)));
   }
   return kExchangeFailed;
 }
 
+// Reads the body, however small the pieces it arrives in. Each 512-byte
+// block begun is one progress step; the abort is looked at before every read,
+// and every wait between pieces asks the session's stop check.
 std::int32_t receiveBody(Session& session, std::int32_t length, std::int32_t chunks) {
   TcpConnection& connection = session.connection;
   std::uint8_t* body = responseBody(session);
   const std::int32_t blocks = blockCount(length);
   std::int32_t got = 0;
-  for (std::int32_t block = 0; block < blocks; ++block) {
+  std::int32_t blocksShown = 0;
+  while (got < length) {
     if (session.progressActive) {
-      showProgress(session, progressSteps(chunks, blocks));
+      if (blocksShown < blocks && got >= blocksShown * kReceiveBlockSize) {
+        showProgress(session, progressSteps(chunks, blocks));
+        ++blocksShown;
+      }
       if (transferAborted(session) == kTransferAbortRequested)
         return kTransferAbortedResult;
     }
     if (!connection.waitInput())
-      return waitFailed(connection);
-    got += static_cast<std::int32_t>(connection.read(body + got, nextReadSize(length, got)));
-  }
-  while (got < length) {
-    if (!connection.waitInput())
-      return waitFailed(connection);
+      return waitFailed(session);
     got += static_cast<std::int32_t>(connection.read(body + got, nextReadSize(length, got)));
   }
   return length > 0 ? length : kExchangeFailed;
@@ -119,10 +125,10 @@ std::int32_t sendAndReceive(Session& session, std::int32_t bodyLength, std::int3
   const ExchangeBound bound(connection);
   const std::size_t messageSize = static_cast<std::size_t>(kTransportHeaderSize + bodyLength);
   if (connection.write(requestBuffer, messageSize) < messageSize)
-    return kExchangeFailed;
+    return connection.stopped() ? kTransferAbortedResult : kExchangeFailed;
   if (!skipToHeaderStart(session) ||
       !readExactly(connection, responseBuffer + 1, kTransportHeaderSize - 1))
-    return waitFailed(connection);
+    return waitFailed(session);
   const std::int32_t length = readTransportHeader(reinterpret_cast<const char*>(responseBuffer));
   if (responseTooLarge(length, maximum))
     return drainOversized(session, length);
@@ -133,17 +139,20 @@ int exchangeMessage(Session& session, std::int32_t chunks) {
   const std::int32_t length = session.pendingRequestLength;
   std::uint8_t* const requestBuffer = session.requestBuffer;
   std::int32_t result = sendAndReceive(session, length, session.maxResponseLength, chunks);
-  if (result == kExchangeFailed) {
+  // A server that let the whole wait pass without an answer is not asked
+  // again: the retry would only double the time the user waits for nothing.
+  if (result == kExchangeFailed && !session.connection.timedOut()) {
     // The reconnection runs its own initialization through requestBuffer;
     // keep the waiting request so that the retry sends the very same bytes.
     const std::size_t size = static_cast<std::size_t>(kTransportHeaderSize + std::max(length, 0));
     std::vector<std::uint8_t> saved(requestBuffer, requestBuffer + std::min(size, kRequestBufferSize));
     openConnection(session);
     std::memcpy(requestBuffer, saved.data(), saved.size());
-    result = sendAndReceive(session, length, session.maxResponseLength, chunks);
+    result = session.connection.stopped() ? kTransferAbortedResult
+                                          : sendAndReceive(session, length, session.maxResponseLength, chunks);
   }
   if (result == kExchangeFailed) {
-    showErrorBox(kConnectionFailedMessage);
+    reportSessionError(session, kConnectionFailedMessage);
     return -1;
   }
   if (result == kTransferAbortedResult)

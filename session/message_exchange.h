@@ -32,7 +32,9 @@ inline constexpr std::int32_t kTransferAbortedResult = -5;
 std::int32_t sendAndReceive(Session& session, std::int32_t bodyLength, std::int32_t maximum, std::int32_t chunks);
 
 /// Exchanges the request of session.pendingRequestLength bytes: on a failure,
-/// reconnects once (openConnection) and sends exactly the same bytes again.
+/// reconnects once (openConnection) and sends exactly the same bytes again;
+/// not after a time-out (the server did not answer at all), nor after the
+/// session's stop check ended a wait.
 /// 0 when a response is in session.responseBuffer (its length in
 /// session.receivedResponseLength); -1 after a second failure ("Connection Failed")
 /// or an abort (no message). chunks: messages the whole operation expects.

@@ -26,6 +26,10 @@ class ProgressDisplay {
   virtual void showProgress(std::int16_t steps) = 0;
   /// 0 before any call, 1 after a call without an abort request, -1 after one with.
   virtual std::int16_t transferAborted() const = 0;
+  /// Called while the transfer waits for the next piece (at least every
+  /// 40 ms): looks for the user's abort as showProgress does, without a
+  /// step. True when the user asked to stop (transferAborted() is -1 then).
+  virtual bool pollAbort() { return false; }
 };
 
 }  // namespace ferret

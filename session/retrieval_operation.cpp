@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/checked_memory.h"
-#include "base/error_box.h"
 #include "base/settings.h"
 #include "protocol/owned_units.h"
 #include "protocol/query_terms.h"
@@ -33,12 +33,12 @@ const char* typeOrText(const char* type) {
   return type != nullptr ? type : kTextDocumentType;
 }
 
-std::FILE* createSpoolFile(std::int16_t textFlag, const char* headline) {
+std::FILE* createSpoolFile(const Session& session, std::int16_t textFlag, const char* headline) {
   std::FILE* file = std::fopen(spoolPath, textFlag ? "w" : "wb");
   if (file == nullptr) {
     const std::string message = std::string("Cannot create the spool file\n") + spoolPath + ":\n" +
                                 std::strerror(errno);
-    showErrorBox(message.c_str());
+    reportSessionError(session, message);
     return nullptr;
   }
   if (textFlag)
@@ -46,19 +46,29 @@ std::FILE* createSpoolFile(std::int16_t textFlag, const char* headline) {
   return file;
 }
 
-// Decodes the chunk's answer and appends its text; -1 when it brought none.
+// Decodes the chunk's answer and appends its text; -1 when it brought none
+// (an empty text counts as none: asking for the next range would only go on
+// asking a server that has nothing more to give).
 int storeChunk(Session& session, std::FILE* file, const char* type) {
   const OwnedSearchResponse response(receivedSearchResponse(session));
-  if (response == nullptr || response->userInformation == nullptr || response->userInformation->texts == nullptr ||
-      response->userInformation->texts[0] == nullptr) {
-    showErrorBox(kNoTextReturnedMessage);
+  const DocumentText* text = response != nullptr && response->userInformation != nullptr &&
+                                     response->userInformation->texts != nullptr
+                                 ? response->userInformation->texts[0]
+                                 : nullptr;
+  if (text == nullptr || text->documentText == nullptr || text->documentText->size == 0) {
+    reportSessionError(session, kNoTextReturnedMessage);
     return -1;
   }
-  writeDocumentText(response->userInformation->texts[0], file, type);
+  writeDocumentText(text, file, type);
   return 0;
 }
 
 }  // namespace
+
+std::string documentSizeRefusal(std::int32_t size) {
+  return "The document's size (" + std::to_string(size) +
+         " bytes) cannot be right.\nNothing was fetched.";
+}
 
 std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLeft, const DocumentId* id,
                                      std::int32_t from, std::int32_t to, const char* type, const char* database) {
@@ -92,10 +102,22 @@ void writeDocumentText(const DocumentText* text, std::FILE* file, const char* ty
 
 int retrieveDocument(Session& session, const char* type, const DocumentId* id, std::int32_t size,
                      const char* headline, std::int16_t textFlag) {
-  std::FILE* file = createSpoolFile(textFlag, headline);
+  if (!sensibleDocumentSize(size)) {
+    reportSessionError(session, documentSizeRefusal(size));
+    return -1;
+  }
+  std::FILE* file = createSpoolFile(session, textFlag, headline);
   if (file == nullptr)
     return -1;
   session.progressActive = 1;
+  // Between the pieces of a slow transfer the display keeps looking for the
+  // user's abort, so that a click stops the wait at once.
+  StopCheck outer = session.stopRequested;
+  const StopCheck saved = std::exchange(session.stopRequested, [&session, outer] {
+    if (outer && outer())
+      return true;
+    return session.progressActive != 0 && session.progressDisplay != nullptr && session.progressDisplay->pollAbort();
+  });
   const std::int32_t chunks = chunkCount(size);
   int result = 0;
   for (std::int32_t k = 0; k < chunks; ++k) {
@@ -103,7 +125,7 @@ int retrieveDocument(Session& session, const char* type, const DocumentId* id, s
     SpaceLeft spaceLeft = kRequestBodyCapacity;
     if (encodeRetrievalMessage(requestBody(session), spaceLeft, id, range.from, range.to, type,
                                session.sessionTarget.database) == nullptr) {
-      showErrorBox(kRequestTooLongMessage);
+      reportSessionError(session, kRequestTooLongMessage);
       result = -1;
       break;
     }
@@ -112,7 +134,10 @@ int retrieveDocument(Session& session, const char* type, const DocumentId* id, s
     if (result == -1)
       break;
     result = storeChunk(session, file, type);
+    if (result == -1)
+      break;
   }
+  session.stopRequested = saved;
   if (session.progressActive)
     showProgress(session, -1);
   std::fclose(file);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "protocol/basic_encoding.h"
 #include "protocol/result_records.h"
@@ -27,8 +28,24 @@ namespace ferret {
 inline constexpr const char* kRequestTooLongMessage = "Request too long";
 inline constexpr const char* kNoTextReturnedMessage = "No text was returned";
 
+/// The largest document size that is fetched: 256 MiB, far above any text or
+/// file a WAIS server serves, and far below the 2 GiB a corrupt entry may
+/// claim (which would take 80,000 requests).
+inline constexpr std::int32_t kLargestDocumentSize = 256 * 1024 * 1024;
+
+/// True for a size from 0 to kLargestDocumentSize.
+constexpr bool sensibleDocumentSize(std::int32_t size) {
+  return size >= 0 && size <= kLargestDocumentSize;
+}
+
+/// The message that refuses a document of size bytes.
+std::string documentSizeRefusal(std::int32_t size);
+
 /// Fetches the document named by id (type null: "TEXT") of size bytes into the
-/// spool file, driving the session's progress display. The caller must have opened the
+/// spool file, driving the session's progress display. A size that is
+/// negative or above kLargestDocumentSize is refused (documentSizeRefusal)
+/// before anything is asked. Retrieval stops at the first range that fails or
+/// brings no text; no range past size is ever asked for. The caller must have opened the
 /// connection. 0 when the last chunk handled was fetched and written; -1 when
 /// the spool file cannot be created (reported with its path and the system's
 /// reason), a request did not fit ("Request too long"), the last chunk

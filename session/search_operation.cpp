@@ -1,6 +1,5 @@
 #include "session/search_operation.h"
 
-#include "base/error_box.h"
 #include "protocol/owned_units.h"
 #include "protocol/result_records.h"
 #include "session/message_exchange.h"
@@ -47,7 +46,7 @@ SearchResponse* searchSource(Session& session, std::int32_t maximum, std::int16_
   if (encodeSearchMessage(requestBody(session), spaceLeft, session.queryText, session.sessionTarget.database,
                           references, maximum) ==
       nullptr) {
-    showErrorBox(kSearchFailedMessage);
+    reportSessionError(session, kSearchFailedMessage);
     return failSearch(session);
   }
   session.pendingRequestLength = kRequestBodyCapacity - spaceLeft;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/error_box.h"
 #include "transport/transport_capacity.h"
 
 namespace ferret {
@@ -36,14 +37,27 @@ bool Session::allocateBuffers(BufferAllocator allocate) {
   return hasBuffers();
 }
 
+SessionTarget makeSessionTarget(const char* server, const char* port, const char* database) {
+  SessionTarget target;
+  copyCut(target.server, kSessionTargetCapacity, server);
+  copyCut(target.port, kSessionTargetCapacity, port);
+  copyCut(target.database, kSessionTargetCapacity, database);
+  return target;
+}
+
 void Session::setSessionTarget(const char* server, const char* port, const char* database) {
-  copyCut(sessionTarget.server, kSessionTargetCapacity, server);
-  copyCut(sessionTarget.port, kSessionTargetCapacity, port);
-  copyCut(sessionTarget.database, kSessionTargetCapacity, database);
+  sessionTarget = makeSessionTarget(server, port, database);
 }
 
 void Session::setQueryText(const char* words) {
   copyCut(queryText, kQueryTextCapacity, words);
+}
+
+void reportSessionError(const Session& session, const std::string& text) {
+  if (session.errorSink)
+    session.errorSink(text);
+  else
+    showErrorBox(text.c_str());
 }
 
 void showProgress(Session& session, std::int16_t steps) {

@@ -16,6 +16,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "protocol/search_units.h"
 #include "session/progress.h"
@@ -36,6 +38,9 @@ struct SessionTarget {
   char database[kSessionTargetCapacity];
 };
 
+/// A target of the three texts, each cut to its capacity.
+SessionTarget makeSessionTarget(const char* server, const char* port, const char* database);
+
 /// The id/authentication text sent at initialization.
 inline constexpr const char* kClientBanner = "Ferret Client Beta Version .03";
 
@@ -46,7 +51,7 @@ using BufferAllocator = void* (*)(std::size_t size);
 /// operations share for one server.
 class Session {
  public:
-  Session() = default;
+  Session() { connection.setStopCheck(&stopRequested); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session();
@@ -86,7 +91,20 @@ class Session {
   /// The display that a transfer reports its progress to and takes the
   /// user's abort from; null for none (never aborted). Not owned.
   ProgressDisplay* progressDisplay = nullptr;
+
+  /// Asked between the slices of every network wait (at least every
+  /// kStopCheckInterval); true stops the wait and with it the exchange, which
+  /// then ends as an abort. Unset: waits run to their time limits.
+  StopCheck stopRequested;
+
+  /// Where the session's messages go ("Connection Failed", the connection's
+  /// error text, ...); unset: showErrorBox. A run that asks many sources at
+  /// once collects them here instead of showing a box per source.
+  std::function<void(const std::string&)> errorSink;
 };
+
+/// Reports text through the session's errorSink, or showErrorBox without one.
+void reportSessionError(const Session& session, const std::string& text);
 
 /// Forwards one progress step (or the end, steps <= 0) to the session's display.
 void showProgress(Session& session, std::int16_t steps);

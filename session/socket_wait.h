@@ -2,6 +2,7 @@
 // Bounded waits on one descriptor: a deadline and a poll that honours it.
 
 #include <chrono>
+#include <functional>
 
 namespace ferret {
 
@@ -20,10 +21,20 @@ class Deadline {
 };
 
 /// Outcome of waitForDescriptor.
-enum class WaitOutcome { kReady, kTimedOut, kFailed };
+enum class WaitOutcome { kReady, kTimedOut, kFailed, kStopped };
+
+/// Asked between the slices of a wait; true stops the wait (kStopped).
+using StopCheck = std::function<bool()>;
+
+/// The longest slice of a wait between two looks at its StopCheck.
+inline constexpr std::chrono::milliseconds kStopCheckInterval{40};
 
 /// Waits until descriptor reports one of events (POLLIN, POLLOUT) or an error
 /// or hang-up condition, or the deadline passes. Interrupted polls are resumed.
-WaitOutcome waitForDescriptor(int descriptor, short events, const Deadline& deadline);
+/// With a stop check (non-null and set), the wait is cut into slices of at
+/// most kStopCheckInterval and asks it after each: true ends the wait with
+/// kStopped.
+WaitOutcome waitForDescriptor(int descriptor, short events, const Deadline& deadline,
+                              const StopCheck* stop = nullptr);
 
 }  // namespace ferret

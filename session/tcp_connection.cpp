@@ -26,8 +26,10 @@ std::string systemText(int error) {
 }
 
 // Starts a non-blocking connect and waits for its outcome until the deadline.
-// Returns the descriptor, or -1 with error set.
-int connectTo(const SocketAddress& address, const Deadline& deadline, std::string& error) {
+// Returns the descriptor, or -1 with error set (and stopped when the stop
+// check ended the wait).
+int connectTo(const SocketAddress& address, const Deadline& deadline, const StopCheck* stop, std::string& error,
+              bool& stopped) {
   const int fd = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) {
     error = systemText(errno);
@@ -37,8 +39,14 @@ int connectTo(const SocketAddress& address, const Deadline& deadline, std::strin
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) {
     code = errno;
     if (code == EINPROGRESS || code == EINTR) {
-      const WaitOutcome outcome = waitForDescriptor(fd, POLLOUT, deadline);
+      const WaitOutcome outcome = waitForDescriptor(fd, POLLOUT, deadline, stop);
       socklen_t size = sizeof code;
+      if (outcome == WaitOutcome::kStopped) {
+        stopped = true;
+        error = kStoppedText;
+        ::close(fd);
+        return -1;
+      }
       if (outcome == WaitOutcome::kTimedOut)
         code = ETIMEDOUT;
       else if (outcome == WaitOutcome::kFailed)
@@ -72,16 +80,22 @@ void TcpConnection::close() {
   endOfStream_ = false;
   status_ = kConnectionFailed;
   errorText_ = "Not an active socket";
+  stopped_ = false;
+  timedOut_ = false;
 }
 
 void TcpConnection::close(const std::string& reason) {
   close();
   errorText_ = reason;
+  stopped_ = reason == kStoppedText;
+  timedOut_ = reason == kTimedOutText;
 }
 
 bool TcpConnection::fail(const std::string& text) {
   status_ = kConnectionFailed;
   errorText_ = text;
+  stopped_ = text == kStoppedText;
+  timedOut_ = text == kTimedOutText;
   return false;
 }
 
@@ -97,7 +111,10 @@ bool TcpConnection::connect(const char* host, long port) {
   for (const SocketAddress& address : resolved.addresses) {
     if (deadline.passed())
       return fail(kTimedOutText);
-    descriptor_ = connectTo(address, deadline, error);
+    bool stopped = false;
+    descriptor_ = connectTo(address, deadline, stopCheck_, error, stopped);
+    if (stopped)
+      return fail(kStoppedText);
     if (descriptor_ >= 0) {
       status_ = kConnectionReady;
       errorText_.clear();
@@ -109,6 +126,8 @@ bool TcpConnection::connect(const char* host, long port) {
 
 void TcpConnection::beginExchange(std::chrono::milliseconds limit) {
   exchangeDeadline_.emplace(limit);
+  stopped_ = false;
+  timedOut_ = false;
 }
 
 Deadline TcpConnection::waitDeadline() const {
@@ -135,7 +154,9 @@ bool TcpConnection::fillInput() {
       continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK)
       return fail(systemText(errno));
-    const WaitOutcome outcome = waitForDescriptor(descriptor_, POLLIN, deadline);
+    const WaitOutcome outcome = waitForDescriptor(descriptor_, POLLIN, deadline, stopCheck_);
+    if (outcome == WaitOutcome::kStopped)
+      return fail(kStoppedText);
     if (outcome == WaitOutcome::kTimedOut)
       return fail(kTimedOutText);
     if (outcome == WaitOutcome::kFailed)
@@ -192,9 +213,13 @@ std::size_t TcpConnection::write(const std::uint8_t* bytes, std::size_t size) {
       errorText_ = systemText(errno);
       break;
     }
-    const WaitOutcome outcome = waitForDescriptor(descriptor_, POLLOUT, deadline);
+    const WaitOutcome outcome = waitForDescriptor(descriptor_, POLLOUT, deadline, stopCheck_);
     if (outcome != WaitOutcome::kReady) {
-      errorText_ = outcome == WaitOutcome::kTimedOut ? kTimedOutText : systemText(errno);
+      errorText_ = outcome == WaitOutcome::kTimedOut   ? kTimedOutText
+                   : outcome == WaitOutcome::kStopped ? kStoppedText
+                                                      : systemText(errno);
+      stopped_ = outcome == WaitOutcome::kStopped;
+      timedOut_ = outcome == WaitOutcome::kTimedOut;
       break;
     }
   }

@@ -33,6 +33,9 @@ inline constexpr std::int16_t kConnectionReady = 0;
 inline constexpr std::int16_t kConnectionClosed = 1;
 inline constexpr std::int16_t kConnectionFailed = -1;
 
+/// The error text of a wait ended by the stop check.
+inline constexpr const char* kStoppedText = "Stopped by the user";
+
 /// A TCP connection with bounded waits and buffered input.
 class TcpConnection {
  public:
@@ -80,6 +83,16 @@ class TcpConnection {
   /// as the error text. Always false.
   bool failExchange(const std::string& reason) { return fail(reason); }
 
+  /// Every wait asks check (not owned; null: none) between slices of at most
+  /// kStopCheckInterval; when it answers true the wait fails with status -1,
+  /// kStoppedText as the error text and stopped() true.
+  void setStopCheck(const StopCheck* check) { stopCheck_ = check; }
+  /// True when the last failed wait was ended by the stop check; cleared by
+  /// connect and beginExchange.
+  bool stopped() const { return stopped_; }
+  /// True when the last failed wait ran out of time (status -1, "Connection timed out").
+  bool timedOut() const { return timedOut_; }
+
   std::int16_t status() const { return status_; }
   const std::string& errorText() const { return errorText_; }
 
@@ -96,6 +109,9 @@ class TcpConnection {
   std::size_t inputBegin_ = 0;
   std::size_t inputEnd_ = 0;
   std::optional<Deadline> exchangeDeadline_;
+  const StopCheck* stopCheck_ = nullptr;
+  bool stopped_ = false;
+  bool timedOut_ = false;
   std::array<std::uint8_t, kConnectionInputBufferSize> input_{};
 };
 

@@ -27,6 +27,11 @@ void TStaticLine::draw() {
           << finalcut::FString(columns < getWidth() ? getWidth() - columns : 0, L' ');
 }
 
+void TMessageText::onMouseDown(finalcut::FMouseEvent* event) {
+  if (event->getButton() == finalcut::MouseButton::Left && onClick)
+    onClick();
+}
+
 void TMessageText::setTextColor() {
   const auto& colors = getColorTheme();
   setColor(colors->label_hotkey_fg, colors->label_hotkey_bg);

@@ -2,6 +2,7 @@
 // Static texts of the question window: the message line, drawn in the colour
 // of a label's shortcut letter so that it stands out, and the plain texts.
 
+#include <functional>
 #include <string>
 
 #include <final/final.h>
@@ -27,13 +28,18 @@ class TStaticLine : public finalcut::FWidget {
   std::string text_;
 };
 
-/// The message line: a static text in the shortcut-letter colour.
+/// The message line: a static text in the shortcut-letter colour. A left
+/// click on it calls onClick (the question window shows the last run's
+/// sources without an answer).
 class TMessageText final : public TStaticLine {
  public:
   using TStaticLine::TStaticLine;
 
+  std::function<void()> onClick;
+
  private:
   void setTextColor() override;
+  void onMouseDown(finalcut::FMouseEvent* event) override;
 };
 
 }  // namespace ferret

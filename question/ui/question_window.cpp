@@ -148,6 +148,7 @@ void TQuestionWindow::connectControls() {
   // Enter in an input line presses the default button.
   queryInput_.addCallback(signal::kActivate, [] { postCommand(cmRunQuestion); });
   maxDocsInput_.addCallback(signal::kActivate, [] { postCommand(cmRunQuestion); });
+  messageText_.onClick = [this] { showRunFailures(); };
 }
 
 void TQuestionWindow::showData() {
@@ -173,6 +174,7 @@ bool TQuestionWindow::handleCommand(Command command) {
   switch (command) {
     case cmRunQuestion:
       takeInputs();
+      runWatch_.reset();
       runQuestion(session_, data_, *this);
       return true;
     case cmSaveQuestion:
@@ -196,6 +198,11 @@ bool TQuestionWindow::handleCommand(Command command) {
 void TQuestionWindow::onKeyPress(finalcut::FKeyEvent* event) {
   if (event->key() == finalcut::FKey::Escape || event->key() == finalcut::FKey::Escape_mintty) {
     event->accept();
+    return;
+  }
+  if (event->key() == finalcut::FKey::Ctrl_l) {
+    event->accept();
+    showRunFailures();
     return;
   }
   FDialog::onKeyPress(event);
@@ -256,6 +263,32 @@ void TQuestionWindow::openDocumentWindow(const std::string& path, const std::str
 
 ProgressDisplay* TQuestionWindow::statusDialog() {
   return &statusProgressDisplay();
+}
+
+bool TQuestionWindow::runStopRequested() {
+  return runWatch_.stopRequested();
+}
+
+void TQuestionWindow::showRunFailures() {
+  if (data_.runFailures.empty() && !data_.runStopped)
+    return;
+  // A message box grows with its lines: a very long list is cut so that the
+  // box stays on the screen.
+  constexpr std::size_t kShownLines = 16;
+  const std::string full = runFailureList(data_.runFailures, data_.runSourceCount, data_.runStopped);
+  std::string text;
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  while (start <= full.size() && lines <= kShownLines) {
+    const std::size_t end = std::min(full.find('\n', start), full.size());
+    text += (lines == 0 ? "" : "\n") + full.substr(start, end - start);
+    ++lines;
+    start = end + 1;
+  }
+  if (data_.runFailures.size() > kShownLines)
+    text += "\n... and " + std::to_string(data_.runFailures.size() - kShownLines) + " more";
+  finalcut::FMessageBox::info(dialogParent(), kRunFailuresTitle, screenText(text));
+  restoreTextCursor();
 }
 
 void TQuestionWindow::drawNow() {

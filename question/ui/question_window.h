@@ -31,6 +31,7 @@
 #include "question/ui/command_button.h"
 #include "question/ui/command_list_box.h"
 #include "question/ui/message_text.h"
+#include "question/ui/run_input_watch.h"
 #include "session/session.h"
 #include "ui/input_line.h"
 
@@ -94,6 +95,11 @@ class TQuestionWindow final : public finalcut::FDialog,
   std::optional<std::string> askSaveFileName() override;
   void openDocumentWindow(const std::string& path, const std::string& question) override;
   ProgressDisplay* statusDialog() override;
+  bool runStopRequested() override;
+
+  /// The box with the last run's sources without an answer (a click on the
+  /// message line, or Ctrl+L); nothing when every source answered.
+  void showRunFailures();
 
  private:
   void initLayout() override;
@@ -136,6 +142,7 @@ class TQuestionWindow final : public finalcut::FDialog,
   TCommandListBox availableList_{this, cmAddSource, cmRunQuestion};
   finalcut::FScrollbar availableBar_{finalcut::Orientation::Vertical, this};
   TMessageText messageText_{this};
+  RunInputWatch runWatch_;
 };
 
 }  // namespace ferret

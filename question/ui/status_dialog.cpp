@@ -116,6 +116,15 @@ void StatusDialogDisplay::showProgress(std::int16_t steps) {
   dialog.drawNow();
 }
 
+bool StatusDialogDisplay::pollAbort() {
+  if (!dialog_ || !readInput())
+    return false;
+  bar_.abort();
+  dialog_->bar().setBlocks(bar_.blocks());
+  dialog_->conceal();
+  return true;
+}
+
 void StatusDialogDisplay::finish(TStatusDialog& dialog) {
   bar_.finish();
   dialog.bar().setBlocks(bar_.blocks());

@@ -70,6 +70,7 @@ class StatusDialogDisplay final : public ProgressDisplay, private InputGrab {
  public:
   void showProgress(std::int16_t steps) override;
   std::int16_t transferAborted() const override { return bar_.transferAborted(); }
+  bool pollAbort() override;
 
   const StatusProgress& bar() const { return bar_; }
   /// The dialog, once the first transfer has made it.

@@ -1,5 +1,8 @@
 #include "tests/question/question_fixture.h"
 
+#include <utility>
+
+#include "session/search_run.h"
 #include "sources/source_catalogue.h"
 #include "sources/type_table.h"
 
@@ -10,6 +13,7 @@ void QuestionTest::SetUp() {
   sourceCatalogue.clear();
   typeTable = {{"TEXT", 1}, {"WSRC", 1}, {"GIF", 0}};
   view.progress = &progress;
+  savedLimits_ = std::exchange(runLimits(), RunLimits{1, 1});
   newQuestion();
 }
 
@@ -17,6 +21,7 @@ void QuestionTest::TearDown() {
   data.reset();
   sourceCatalogue.clear();
   typeTable.clear();
+  runLimits() = savedLimits_;
   SessionTest::TearDown();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "question/question_data.h"
+#include "session/search_run.h"
 #include "tests/question/fake_question_view.h"
 #include "tests/session/session_fixture.h"
 
@@ -27,6 +28,9 @@ class QuestionTest : public SessionTest {
 
   std::unique_ptr<QuestionData> data;
   FakeQuestionView view;
+
+ private:
+  RunLimits savedLimits_;  // the tests run one source after another unless they set other limits
 };
 
 }  // namespace ferret::testing

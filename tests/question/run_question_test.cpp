@@ -185,14 +185,14 @@ TEST_F(RunQuestionTest, AFailingSourceDoesNotStopTheRun) {
     const char* name;
     std::string port;  // of the failing source; empty: a server that closes after the initialization
     std::vector<std::string> messages;
-    std::vector<std::string> errors;
-    std::string last;  // the message line once the run is over
+    std::string last;  // the message line once the run is over: the failure named
   } cases[] = {
-      // A source that could not be reached stays named when the run is over.
       {"connection refused", "0",
-       {"Trying to connect to 127.0.0.1 (A)", "Error connecting to 127.0.0.1"}, {}, "Error connecting to 127.0.0.1"},
+       {"Trying to connect to 127.0.0.1 (A)", "Error connecting to 127.0.0.1"},
+       "1 of 2 sources failed: A (connection refused)"},
       {"search exchange fails", "",
-       {"Trying to connect to 127.0.0.1 (A)", "Searching database dbA ..."}, {kConnectionFailedMessage}, ""},
+       {"Trying to connect to 127.0.0.1 (A)", "Searching database dbA ..."},
+       "1 of 2 sources failed: A (connection closed by the server)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,22 +210,35 @@ TEST_F(RunQuestionTest, AFailingSourceDoesNotStopTheRun) {
     expected.insert(expected.end(), {"Trying to connect to 127.0.0.1 (B)", "Searching database dbB ...", c.last});
     EXPECT_EQ(view.only("message: "), expected);
     EXPECT_EQ(data->message, c.last);
-    EXPECT_EQ(errors, c.errors);
+    EXPECT_TRUE(errors.empty());  // no box per source: the reasons are in the summary
+    ASSERT_EQ(data->runFailures.size(), 1u);
+    EXPECT_EQ(data->runFailures[0].name, "A");
     EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 beta"});
     EXPECT_EQ(data->documentCountText(), "1 Documents");
     closeConnection(session);
   }
 }
 
-TEST_F(RunQuestionTest, ASourceMissingFromTheCatalogueEndsTheRunThere) {
-  source("A", "dbA", searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}));
-  FakeServer& later = source("Z", "dbZ", searchResponseMessage(1, {{"z1", 8, 10, "TEXT", "zulu"}}));
-  select({"A", "M", "Z"});
-  run();
-  EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 alpha"});
-  EXPECT_EQ(later.connectionsAccepted(), 0);
-  EXPECT_TRUE(view.only("error: ").empty());
-  EXPECT_EQ(view.only("message: ").back(), "");
+// A selected source that the catalogue no longer holds (its file renamed,
+// an older question reopened) is named and skipped; the others are asked.
+TEST_F(RunQuestionTest, ASourceMissingFromTheCatalogueIsNamedAndSkipped) {
+  for (const RunLimits limits : {RunLimits{1, 1}, RunLimits{32, 8}}) {
+    SCOPED_TRACE(limits.overall);
+    runLimits() = limits;
+    sourceCatalogue.clear();
+    source("A", "dbA", searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}));
+    FakeServer& later = source("Z", "dbZ", searchResponseMessage(1, {{"z1", 8, 10, "TEXT", "zulu"}}));
+    newQuestion();
+    select({"A", "M", "Z"});
+    run();
+    EXPECT_EQ(data->resultLines.items(), (std::vector<std::string>{"   8 zulu", "   7 alpha"}));
+    closeConnection(session);
+    later.waitUntilDone();
+    EXPECT_EQ(later.connectionsAccepted(), 1);
+    EXPECT_TRUE(view.only("error: ").empty());
+    EXPECT_EQ(view.only("message: ").back(), "1 of 3 sources failed: M (not in the catalogue)");
+    EXPECT_EQ(data->runFailures, (std::vector<RunFailure>{{"M", kNotInCatalogueReason}}));
+  }
 }
 
 TEST_F(RunQuestionTest, DiagnosticsAndCatalogueLinesSortAsScoreZero) {

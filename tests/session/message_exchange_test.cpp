@@ -208,17 +208,41 @@ TEST_F(ExchangeTest, AbortStopsTheReceiveLoopWithoutARetry) {
   EXPECT_EQ(server.connectionsAccepted(), 1);
 }
 
-TEST_F(ExchangeTest, SilentServerEndsEachAttemptAtTheWaitLimit) {
+// A server that does not answer at all is not asked a second time: the
+// retry would only make the user wait the limit again.
+TEST_F(ExchangeTest, SilentServerEndsTheExchangeAtTheWaitLimitWithoutARetry) {
   setNetworkWaitLimit(300ms);
   auto stalls = afterInitialization([](FakeConnection& c) { c.waitForClientClose(); });
-  FakeServer server({stalls, stalls});
+  FakeServer server({stalls});
   target(server);
   ASSERT_EQ(openConnection(session), 0);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-  EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", "Connection timed out",
-                                              kConnectionFailedMessage}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_TRUE(session.connection.timedOut());
+  EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", kConnectionFailedMessage}));
+  closeConnection(session);
+  server.waitUntilDone();
+  EXPECT_EQ(server.connectionsAccepted(), 1);
+}
+
+// The stop check ends a wait at once: no retry, no message, an abort.
+TEST_F(ExchangeTest, TheStopCheckEndsAWaitWithinItsInterval) {
+  auto stalls = afterInitialization([](FakeConnection& c) { c.waitForClientClose(); });
+  FakeServer server({stalls});
+  target(server);
+  ASSERT_EQ(openConnection(session), 0);
+  const auto start = std::chrono::steady_clock::now();
+  int looks = 0;
+  session.stopRequested = [&] { return ++looks == 3; };
+  EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_EQ(looks, 3);
+  EXPECT_TRUE(session.connection.stopped());
+  EXPECT_TRUE(errors.empty());
+  closeConnection(session);
+  server.waitUntilDone();
+  EXPECT_EQ(server.connectionsAccepted(), 1);
 }
 
 // Stray bytes up to the limit are skipped; one more fails the attempt, the
@@ -277,12 +301,11 @@ TEST_F(ExchangeTest, TricklingServerEndsAtTheExchangeLimit) {
       conn.send(c.prefix);
       conn.trickle(c.trickled, 20);
     });
-    FakeServer server({trickles, trickles});
+    FakeServer server({trickles});
     target(server);
     ASSERT_EQ(openConnection(session), 0);
     EXPECT_EQ(searchSource(session, 40, 0, nullptr), nullptr);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", "Connection timed out",
-                                                kConnectionFailedMessage}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Connection timed out", kConnectionFailedMessage}));
     closeConnection(session);
     server.waitUntilDone();
   }

@@ -138,12 +138,43 @@ TEST_F(RetrievalTest, RequestCarriesTheRetrievalValuesAndDefaultsTheTypeToText) 
   testing::releaseDecodedRequest(request);
 }
 
-TEST_F(RetrievalTest, ChunkWithoutTextIsReportedAndTheNextIsStillAsked) {
-  serve({noTextMessage(), documentTextMessage(std::string(10, 'z'))});
-  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 27010, "x", 0), 0);  // the last chunk decides
-  EXPECT_EQ(errors, std::vector<std::string>{kNoTextReturnedMessage});
-  EXPECT_EQ(spoolContent(), std::string(10, 'z'));
-  EXPECT_EQ(requests().size(), 2u);
+// The first piece without text (none, or an empty one) ends the retrieval:
+// no later range is asked for.
+TEST_F(RetrievalTest, APieceWithoutTextEndsTheRetrievalThere) {
+  for (const std::string& reply : {noTextMessage(), documentTextMessage("")}) {
+    errors.clear();
+    serve({reply, documentTextMessage(std::string(10, 'z'))});
+    EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 54010, "x", 0), -1);
+    EXPECT_EQ(errors, std::vector<std::string>{kNoTextReturnedMessage});
+    EXPECT_EQ(spoolContent(), "");
+    EXPECT_EQ(requests().size(), 1u);
+  }
+}
+
+// Sizes no document has are refused before anything is asked; the ranges
+// asked for never pass the size.
+TEST_F(RetrievalTest, DocumentSizesAreBounded) {
+  const struct {
+    std::int32_t size;
+    bool fetched;
+  } cases[] = {{-100, false}, {-1, false}, {2147483647, false}, {kLargestDocumentSize + 1, false},
+               {0, true}, {27001, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    errors.clear();
+    serve({documentTextMessage(std::string(27000, 'a')), documentTextMessage("b")});
+    const int result = retrieveDocument(session, "GIF", &documentId(), c.size, "x", 0);
+    const auto sent = requests();
+    if (c.fetched) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(sent.size(), static_cast<std::size_t>(chunkCount(c.size)));
+      EXPECT_TRUE(errors.empty());
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(errors, std::vector<std::string>{documentSizeRefusal(c.size)});
+    }
+  }
 }
 
 TEST_F(RetrievalTest, LastChunkWithoutTextFailsTheRetrieval) {
