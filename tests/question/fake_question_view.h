@@ -23,6 +23,10 @@ class FakeQuestionView : public QuestionView {
   std::optional<std::string> askSaveFileName() override;
   void openDocumentWindow(const std::string& path, const std::string& question) override;
   ProgressDisplay* statusDialog() override { return progress; }
+  bool runStopRequested() override {
+    ++runLooks;
+    return stopRun && stopRun();
+  }
 
   /// Only the events that begin with prefix ("message: ", "error: ", ...), prefix removed.
   std::vector<std::string> only(const std::string& prefix) const;
@@ -39,6 +43,9 @@ class FakeQuestionView : public QuestionView {
   /// Called with each message as it is drawn.
   std::function<void(const std::string&)> onMessage;
   ProgressDisplay* progress = nullptr;
+  /// Asked by runStopRequested: true stops the run. Unset: never.
+  std::function<bool()> stopRun;
+  int runLooks = 0;
 };
 
 }  // namespace ferret::testing

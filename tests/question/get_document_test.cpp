@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/settings.h"
 #include "question/move_file.h"
+#include "session/retrieval_operation.h"
 #include "session/session_connection.h"
 #include "tests/question/question_fixture.h"
 #include "tests/session/wais_messages.h"
@@ -215,6 +217,46 @@ TEST_F(GetDocumentTest, AFailedConnectionLeavesItsMessage) {
   EXPECT_EQ(view.events,
             (std::vector<std::string>{"message: Retrieving 5 bytes...", "message: Error connecting to 127.0.0.1"}));
   EXPECT_EQ(data->message, "Error connecting to 127.0.0.1");
+}
+
+// A corrupt entry (a damaged question file) must neither flood the server
+// with requests nor do nothing without a word.
+TEST_F(GetDocumentTest, ImpossibleSizesAreRefusedWithAMessage) {
+  for (const std::int32_t size : {-100, -1, 2147483647}) {
+    SCOPED_TRACE(size);
+    view.events.clear();
+    data->resultEntries.clear();
+    FakeServer server({testing::answering({documentTextMessage("x")})});
+    entry(server.portText(), "TEXT", 1, size);
+    getDocument(session, *data, view, 0);
+    EXPECT_EQ(view.events, std::vector<std::string>{"error: " + documentSizeRefusal(size)});
+    EXPECT_EQ(server.connectionsAccepted(), 0);
+    EXPECT_TRUE(statusDialog.calls.empty());
+  }
+}
+
+// The user's click is looked for while the transfer waits for the next
+// piece: the transfer stops at once and no further range is asked for.
+TEST_F(GetDocumentTest, AClickDuringASlowTransferStopsItAtOnce) {
+  const std::string first = documentTextMessage(letters(27000));
+  server_ = std::make_unique<FakeServer>(std::vector{testing::afterInitialization([&](testing::FakeConnection& c) {
+    if (!c.readMessage())
+      return;
+    c.send(first.substr(0, 700));  // a first piece, then nothing more
+    c.waitForClientClose();
+  })});
+  entry(server_->portText(), "TEXT", 1, 54000);
+  statusDialog.abortOnPoll = 3;
+  const auto start = std::chrono::steady_clock::now();
+  getDocument(session, *data, view, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(statusDialog.polls, 3);
+  EXPECT_EQ(view.events, (std::vector<std::string>{"message: Retrieving 54000 bytes...", "message: "}));
+  EXPECT_TRUE(errors.empty());
+  closeConnection(session);
+  server_->waitUntilDone();
+  ASSERT_EQ(server_->received().size(), 1u);
+  EXPECT_EQ(server_->received()[0].size(), 2u);  // the initialization and the first range only
 }
 
 TEST_F(GetDocumentTest, AnAbortedTransferShowsAndSavesNothing) {

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "protocol/wais_info_records.h"
 #include "session/message_exchange.h"
+#include "session/network_wait_limit.h"
+#include "session/search_run.h"
 #include "session/session_connection.h"
 #include "sources/source_catalogue.h"
 #include "tests/question/question_fixture.h"
 #include "tests/session/wais_messages.h"
+#include "tests/support/error_box_recorder.h"
 
 namespace ferret {
 namespace {
@@ -301,6 +306,170 @@ TEST_F(RunQuestionTest, AtMostTenRelevantDocumentsAreCarried) {
   ASSERT_EQ(references.size(), 10u);
   EXPECT_EQ(references.front().id, "doc0");
   EXPECT_EQ(references.back().id, "doc9");
+}
+
+// A script that answers the search with reply after delay milliseconds.
+testing::ConnectionScript answeringAfter(std::string reply, int delay) {
+  return testing::afterInitialization([reply, delay](testing::FakeConnection& c) {
+    if (!c.readMessage())
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    c.send(reply);
+    c.waitForClientClose();
+  });
+}
+
+class ConcurrentRunTest : public RunQuestionTest {
+ protected:
+  // Five sources on servers of their own, each answering after its delay;
+  // ties of scores across sources, a diagnostic and a failing source among them.
+  void fiveSources(const std::vector<int>& delays) {
+    const std::vector<std::string> replies = {
+        searchResponseMessage(2, {{"a1", 500, 10, "TEXT", "alpha one"}, {"a2", 300, 10, "TEXT", "alpha two"}}),
+        searchResponseMessage(1, {{"b1", 500, 10, "TEXT", "beta one"}}),
+        searchResponseMessage(0, {}, {"Database\tunavailable"}),
+        searchResponseMessage(2, {{"d1", 300, 10, "TEXT", "delta one"}, {"d2", 900, 10, "GIF", "delta two"}}),
+        searchResponseMessage(1, {{"e1", 500, 10, "TEXT", "echo one"}}),
+    };
+    own_.clear();
+    sourceCatalogue.clear();
+    view.events.clear();
+    const char* names[] = {"A", "B", "C", "D", "E"};
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      own_.push_back(std::make_unique<FakeServer>(std::vector{answeringAfter(replies[i], delays[i])}));
+      catalogue(names[i], std::string("db") + names[i], own_.back()->portText());
+    }
+    catalogue("F", "dbF", "0");  // nothing listens there
+    newQuestion();
+    select({"C", "A", "F", "E", "B", "D"});
+  }
+  struct Seen {
+    std::vector<std::string> lines;
+    std::vector<std::string> entries;  // database and headline, in the entries' order
+    std::string count;
+    std::string message;
+  };
+  Seen seen() const {
+    Seen s{data->resultLines.items(), {}, data->documentCountText(), data->message};
+    for (std::size_t i = 0; i < data->resultEntries.count(); ++i)
+      s.entries.push_back(data->resultEntries.at(i).database + " " + data->resultEntries.at(i).headline);
+    return s;
+  }
+
+  std::vector<std::unique_ptr<FakeServer>> own_;
+};
+
+// The merged list, the entries, the count and the message line are the
+// serial run's, whatever order the answers arrive in.
+TEST_F(ConcurrentRunTest, TheMergeIsTheSerialRunsForAnyOrderOfArrival) {
+  runLimits() = RunLimits{1, 1};
+  fiveSources({0, 0, 0, 0, 0});
+  run();
+  const Seen serial = seen();
+  ASSERT_EQ(serial.lines.size(), 7u);
+  EXPECT_EQ(serial.message, "1 of 6 sources failed: F (connection refused)");
+  const std::vector<std::vector<int>> arrivals = {
+      {0, 0, 0, 0, 0}, {200, 150, 100, 50, 0}, {0, 50, 100, 150, 200}, {120, 0, 200, 60, 30}};
+  for (const auto& delays : arrivals) {
+    SCOPED_TRACE(::testing::PrintToString(delays));
+    runLimits() = RunLimits{32, 8};
+    fiveSources(delays);
+    run();
+    const Seen concurrent = seen();
+    EXPECT_EQ(concurrent.lines, serial.lines);
+    EXPECT_EQ(concurrent.entries, serial.entries);
+    EXPECT_EQ(concurrent.count, serial.count);
+    EXPECT_EQ(concurrent.message, serial.message);
+    EXPECT_EQ(view.only("message: ").front(), "Searching: 0 of 6 sources done ...");
+    EXPECT_TRUE(errors.empty());
+  }
+}
+
+// Esc or a click during a run: the sources that answered are merged, the
+// others are named as stopped, and the run ends at once.
+TEST_F(ConcurrentRunTest, AStoppedRunKeepsTheAnswersAndNamesTheOthers) {
+  for (const RunLimits limits : {RunLimits{1, 1}, RunLimits{32, 8}}) {
+    SCOPED_TRACE(limits.overall);
+    runLimits() = limits;
+    own_.clear();
+    sourceCatalogue.clear();
+    own_.push_back(std::make_unique<FakeServer>(
+        std::vector{answeringAfter(searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}), 0)}));
+    catalogue("A", "dbA", own_.back()->portText());
+    auto silent = testing::afterInitialization([](testing::FakeConnection& c) { c.waitForClientClose(); });
+    own_.push_back(std::make_unique<FakeServer>(std::vector{silent}));
+    catalogue("S", "dbS", own_.back()->portText());
+    newQuestion();
+    select({"A", "S"});
+    const auto start = std::chrono::steady_clock::now();
+    view.stopRun = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(400); };
+    run();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 alpha"});
+    EXPECT_EQ(data->runFailures, (std::vector<RunFailure>{{"S", "stopped"}}));
+    EXPECT_EQ(data->message, "Stopped: 1 of 2 sources answered; S (stopped)");
+    EXPECT_GT(view.runLooks, 5);  // the view was asked all along the wait
+    EXPECT_TRUE(errors.empty());
+    view.stopRun = nullptr;
+    closeConnection(session);
+  }
+}
+
+// A server that never answers is given up after the wait limit, counted for
+// that source alone, and named as not answering.
+TEST_F(ConcurrentRunTest, ASilentSourceIsNamedAsNotAnswering) {
+  setNetworkWaitLimit(std::chrono::milliseconds(300));
+  runLimits() = RunLimits{32, 8};
+  auto silent = testing::afterInitialization([](testing::FakeConnection& c) { c.waitForClientClose(); });
+  own_.push_back(std::make_unique<FakeServer>(std::vector{silent}));
+  catalogue("S", "dbS", own_.back()->portText());
+  own_.push_back(std::make_unique<FakeServer>(
+      std::vector{answeringAfter(searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}), 0)}));
+  catalogue("A", "dbA", own_.back()->portText());
+  select({"S", "A"});
+  run();
+  EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 alpha"});
+  EXPECT_EQ(data->message, "1 of 2 sources failed: S (no answer in 0.3 s)");
+}
+
+// At most the overall limit of lanes at once, at most the per-server limit on
+// one server; a lane carries the next source of its server over the same
+// connection.
+TEST(SearchRunTest, LimitsAreKeptAndConnectionsCarryTheNextSource) {
+  testing::ErrorBoxRecorder boxes;
+  auto serveMany = [](const std::string& reply) {
+    return testing::afterInitialization([reply](testing::FakeConnection& c) {
+      while (c.readMessage()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        c.send(reply);
+      }
+    });
+  };
+  const std::string reply = searchResponseMessage(1, {{"x", 5, 10, "TEXT", "one"}});
+  FakeServer shared({serveMany(reply), serveMany(reply), serveMany(reply), serveMany(reply)});
+  std::vector<std::unique_ptr<FakeServer>> own;
+  std::vector<RunSource> sources;
+  for (int i = 0; i < 6; ++i)
+    sources.push_back({"S" + std::to_string(i), "127.0.0.1", shared.portText(), "db" + std::to_string(i)});
+  for (int i = 0; i < 4; ++i) {
+    own.push_back(std::make_unique<FakeServer>(std::vector{serveMany(reply)}));
+    sources.push_back({"O" + std::to_string(i), "127.0.0.1", own.back()->portText(), "db"});
+  }
+  SearchRun run(sources, RunQuestion{"cats", 10, nullptr, 0}, RunLimits{3, 2});
+  run.start();
+  while (run.wait(std::chrono::milliseconds(50))) {
+  }
+  EXPECT_EQ(run.mostLanes(), 3);
+  EXPECT_EQ(run.mostLanesPerServer(), 2);
+  for (const SourceOutcome& outcome : run.outcomes())
+    EXPECT_EQ(outcome.state, SourceState::kAnswered) << outcome.failure;
+  EXPECT_LE(shared.connectionsAccepted(), 2);  // six sources over at most two connections
+  std::size_t searches = 0;
+  shared.waitUntilDone();
+  for (const auto& connection : shared.received())
+    searches += connection.size() - 1;  // the initialization left out
+  EXPECT_EQ(searches, 6u);
+  EXPECT_TRUE(boxes.messages.empty());
 }
 
 TEST(MergeResultsTest, TheCountAddsWhatEachServerSaysWithinItsRange) {

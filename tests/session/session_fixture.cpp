@@ -17,6 +17,14 @@ void RecordingProgress::showProgress(std::int16_t steps) {
                                                                                   : kTransferContinues;
 }
 
+bool RecordingProgress::pollAbort() {
+  ++polls;
+  if (abortOnPoll == 0 || polls != abortOnPoll)
+    return false;
+  aborted_ = kTransferAbortRequested;
+  return true;
+}
+
 ConnectionScript afterInitialization(std::function<void(FakeConnection&)> rest, std::int32_t maxRecordSize) {
   return [rest, maxRecordSize](FakeConnection& c) {
     if (!c.readMessage())

@@ -20,14 +20,18 @@
 
 namespace ferret::testing {
 
-/// Records every showProgress call; asks to abort on call abortOnCall (1-based, 0: never).
+/// Records every showProgress call; asks to abort on call abortOnCall
+/// (1-based, 0: never), or on look abortOnPoll of pollAbort.
 class RecordingProgress : public ProgressDisplay {
  public:
   void showProgress(std::int16_t steps) override;
   std::int16_t transferAborted() const override { return aborted_; }
+  bool pollAbort() override;
 
   std::vector<std::int16_t> calls;
   int abortOnCall = 0;
+  int abortOnPoll = 0;
+  int polls = 0;
 
  private:
   std::int16_t aborted_ = 0;
