@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "base/character_classes.h"
+#include "base/decimal_reader.h"
 #include "base/settings.h"
 #include "base/text_file_reader.h"
+#include "session/search_run.h"
 
 namespace ferret {
 namespace {
@@ -22,6 +24,17 @@ const ConfigurationKey kKeys[] = {
     {"commonsourcedir", commonSourceDir, kDirectorySettingCapacity},
     {"localsourcedir", localSourceDir, kDirectorySettingCapacity},
     {"spoolfile", spoolPath, kPathSettingCapacity},
+};
+
+// The numbers; "maxsearchesperserver" before "maxsearches", its prefix.
+struct NumberKey {
+  std::string_view key;
+  int RunLimits::*setting;
+};
+
+const NumberKey kNumberKeys[] = {
+    {"maxsearchesperserver", &RunLimits::perServer},
+    {"maxsearches", &RunLimits::overall},
 };
 
 char lowerAscii(char c) {
@@ -56,6 +69,16 @@ void applyConfigurationLine(const char* text) {
   const std::size_t lineFeed = withoutLineFeed.find('\n');
   if (lineFeed != std::string::npos)
     withoutLineFeed.erase(lineFeed, 1);
+  for (const NumberKey& key : kNumberKeys) {
+    if (!startsWithIgnoringCase(withoutLineFeed, key.key))
+      continue;
+    // A value that is no number, or out of range, leaves the setting alone.
+    if (std::optional<std::string> value = lineValue(withoutLineFeed))
+      if (const std::optional<DecimalNumber> number = readDecimal(*value, 1, kMostSearchesAtOnce);
+          number && number->inRange)
+        runLimits().*key.setting = static_cast<int>(number->value);
+    return;
+  }
   for (const ConfigurationKey& key : kKeys) {
     if (!startsWithIgnoringCase(withoutLineFeed, key.key))
       continue;

@@ -10,6 +10,8 @@
 //   commonsourcedir /usr/local/share/ferret/sources/
 //   localsourcedir  /home/me/.ferret/sources/
 //   spoolfile       /tmp/wais.$$$
+//   maxsearches     32
+//   maxsearchesperserver 8
 //
 // - The line's first line feed, if any, is removed.
 // - Keys are matched as case-insensitive prefixes of the line, in the order
@@ -19,6 +21,10 @@
 //   there is skipped and the rest of the line is taken unchanged, trailing
 //   blanks included. A matching line without a space is ignored.
 // - Every backslash in a value becomes '/' (values copied from DOS notes).
+// - maxsearches and maxsearchesperserver (matched before maxsearches) are
+//   numbers from 1 to kMostSearchesAtOnce: how many sources a run asks at
+//   once, overall and on one server (runLimits(), session/search_run.h); 1
+//   and 1 ask them one after another. Any other value leaves the setting.
 // - A later line for the same key wins; lines matching no key are ignored.
 // - A NUL byte ends the text of its line.
 

@@ -42,6 +42,9 @@ inline constexpr int kDefaultMaxSearches = 32;
 /// At most this many of them on one server (host and port) by default.
 inline constexpr int kDefaultMaxSearchesPerServer = 8;
 
+/// The highest limit accepted from the configuration or the command line.
+inline constexpr int kMostSearchesAtOnce = 256;
+
 /// How many sources a run asks at once.
 struct RunLimits {
   int overall = kDefaultMaxSearches;

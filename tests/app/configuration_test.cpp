@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "base/settings.h"
+#include "session/search_run.h"
 #include "tests/support/temp_directory.h"
 
 namespace ferret {
@@ -81,6 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"NulEndsTheValue", std::string("spoolfile /tmp/n\0rest\n", 22), "", "", "/tmp/n"},
         ConfigurationCase{"BinaryBytesStayInTheSetting", "spoolfile /tmp/\xff\x01\n", "", "", "/tmp/\xff\x01"}),
     [](const ::testing::TestParamInfo<ConfigurationCase>& testCase) { return testCase.param.name; });
+
+TEST(ConfigurationTest, TheSearchLimitsAreNumbersWithinTheirRange) {
+  const struct {
+    const char* lines;
+    int overall;
+    int perServer;
+  } cases[] = {
+      {"maxsearches 10\n", 10, 8},
+      {"MaxSearchesPerServer 3\n", 32, 3},
+      {"maxsearchesperserver 2\nmaxsearches 1\n", 1, 2},
+      {"maxsearches 0\nmaxsearchesperserver many\n", 32, 8},
+      {"maxsearches 257\nmaxsearchesperserver -4\n", 32, 8},
+      {"maxsearches 256\n", 256, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    runLimits() = RunLimits{};
+    std::string text = c.lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      applyConfigurationLine(text.substr(start, end - start + 1).c_str());
+      start = end + 1;
+    }
+    EXPECT_EQ(runLimits().overall, c.overall);
+    EXPECT_EQ(runLimits().perServer, c.perServer);
+  }
+  runLimits() = RunLimits{};
+}
 
 TEST(ConfigurationTest, EmptyValueIsAllowed) {
   const Settings read = settingsAfterReading("commonsourcedir    \n");
