@@ -30,9 +30,13 @@ class FerretQueryTest : public testing::QueryRunTest {
 TEST_F(FerretQueryTest, HelpPrintsTheUsage) {
   const ProgramRun run = query({"--help"});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out.rfind("usage: ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...\n", 0), 0u)
+  EXPECT_EQ(run.out.rfind("usage: ferret-query [--max N] [--max-searches S] [--max-per-server P] [--get K [-o FILE]] "
+                          "SOURCE.src... -- WORDS...\n",
+                          0),
+            0u)
       << run.out;
-  for (const char* option : {"\n  --max N ", "\n  --get K ", "\n  -o FILE ", "\n  -h, --help ", "\n  --version "})
+  for (const char* option : {"\n  --max N ", "\n  --max-searches S ", "\n  --max-per-server P ", "\n  --get K ",
+                             "\n  -o FILE ", "\n  -h, --help ", "\n  --version "})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -49,6 +53,8 @@ TEST_F(FerretQueryTest, BadArgumentsAreRefusedWithTheUsage) {
       {"--get=-1", "a.src", "--", "cats"},
       {"--verbose", "a.src", "--", "cats"},
       {"a.src", "--", std::string(128, 'w')},
+      {"--max-searches", "0", "a.src", "--", "cats"},
+      {"--max-per-server=257", "a.src", "--", "cats"},
   };
   for (const auto& arguments : cases) {
     const ProgramRun run = query(arguments);
@@ -81,6 +87,26 @@ TEST_F(FerretQueryTest, MergesTheSourcesByScoreAsTheQuestionWindowDoes) {
   EXPECT_STREQ(info->questionWords, "big cats");
   EXPECT_EQ(info->maximumDocuments, 7);
   testing::releaseDecodedRequest(request);
+}
+
+// The same sources give the same list and the same messages, in the same
+// order, whether they are asked one after another or all at once.
+TEST_F(FerretQueryTest, ConcurrentAndSerialRunsPrintTheSame) {
+  std::vector<ProgramRun> runs;
+  for (const char* limit : {"--max-searches=1", "--max-searches=32"}) {
+    FakeServer alpha({answering({searchResponseMessage(2, {{"a1", 10, 5, "TEXT", "apples"},
+                                                           {"a2", 30, 5, "TEXT", "apricots"}})})});
+    FakeServer beta({answering({searchResponseMessage(1, {{"b1", 10, 5, "TEXT", "bananas"}}, {"Busy"})})});
+    runs.push_back(query({limit, source("Alpha", alpha.portText(), "alpha"), source("Gone", "0", "gone"),
+                          source("Beta", beta.portText(), "beta"), "--", "fruit"}));
+  }
+  EXPECT_EQ(runs[0].out, "  30 apricots\tTEXT\t5\tAlpha\n  10 bananas\tTEXT\t5\tBeta\n  10 apples\tTEXT\t5\tAlpha\n");
+  EXPECT_EQ(runs[1].out, runs[0].out);
+  EXPECT_EQ(runs[1].err, runs[0].err);
+  EXPECT_EQ(runs[0].err,
+            "ferret-query: Error connecting to 127.0.0.1 (Gone): Connection refused\n"
+            "ferret-query: Beta: server diagnostic: Busy\n");
+  EXPECT_EQ(runs[1].exitStatus, 1);
 }
 
 TEST_F(FerretQueryTest, DiagnosticsAndConnectionFailuresAreErrorLines) {

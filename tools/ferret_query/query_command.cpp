@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "protocol/owned_units.h"
 #include "session/retrieval_operation.h"
 #include "session/search_operation.h"
+#include "session/search_run.h"
 #include "session/session_connection.h"
 #include "session/session.h"
 #include "session/text_filters.h"
@@ -88,23 +91,52 @@ const SourceDescription* readSource(const std::string& path, Reporter& reporter)
   return sourceReadFrom(path);
 }
 
-void searchOne(Session& session, const SourceDescription& source, const QueryOptions& options,
-               const TextFlagOf& flag, MergedResults& results, Reporter& reporter) {
-  session.setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
-  if (openConnection(session) != 0) {
-    reporter.report("Error connecting to " + source.server + " (" + source.name +
-                    "): " + session.connection.errorText());
-    return;
+// Every source asked with the run's engine: one after another on session
+// when the overall limit is 1, else at once on sessions of their own.
+std::vector<SourceOutcome> askSources(Session& session, const std::vector<RunSource>& sources,
+                                      const RunQuestion& question, const RunLimits& limits) {
+  std::vector<SourceOutcome> outcomes;
+  if (limits.overall <= 1) {
+    for (const RunSource& source : sources)
+      outcomes.push_back(askRunSource(session, source, question, false));
+    return outcomes;
   }
-  const OwnedSearchResponse response(searchSource(session, options.maxDocuments, 0, nullptr));
-  if (response == nullptr) {
-    reporter.report(source.name + ": the search failed");
-    return;
+  SearchRun run(sources, question, limits);
+  run.start();
+  while (run.wait(std::chrono::milliseconds(100))) {
   }
-  const SessionTarget& target = session.sessionTarget;
-  for (const std::string& text :
-       results.merge(*response, source.name, target.server, target.port, target.database, flag))
-    reporter.report(source.name + ": server diagnostic: " + text);
+  outcomes = std::move(run.outcomes());
+  run.outcomes().clear();
+  return outcomes;
+}
+
+std::string capitalized(std::string text) {
+  if (!text.empty())
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// Reports and merges the outcomes in the order the sources were given.
+void mergeOutcomes(const std::vector<RunSource>& sources, std::vector<SourceOutcome>& outcomes, const TextFlagOf& flag,
+                   MergedResults& results, Reporter& reporter) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const RunSource& source = sources[i];
+    const SourceOutcome& outcome = outcomes[i];
+    if (outcome.state != SourceState::kAnswered || outcome.response == nullptr) {
+      if (!outcome.connected)
+        reporter.report("Error connecting to " + source.server + " (" + source.name + "): " +
+                        capitalized(outcome.failure));
+      else
+        reporter.report(source.name + ": the search failed (" + outcome.failure + ")");
+      continue;
+    }
+    const SessionTarget target =
+        makeSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
+    for (const std::string& text :
+         results.merge(*outcome.response, source.name, target.server, target.port, target.database, flag))
+      reporter.report(source.name + ": server diagnostic: " + text);
+  }
+  releaseOutcomes(outcomes);
 }
 
 void printResults(const MergedResults& results, std::FILE* out) {
@@ -152,10 +184,16 @@ int runQueryCommand(Session& session, const QueryOptions& options, std::FILE* ou
     return kQueryFailureStatus;
   const TextFlagOf flag = textFlagFunction(haveTypeTable);
   session.setQueryText(options.words.c_str());
-  MergedResults results;
+  std::vector<RunSource> sources;
   for (const std::string& path : options.sourceFiles)
     if (const SourceDescription* source = readSource(path, reporter))
-      searchOne(session, *source, options, flag, results, reporter);
+      sources.push_back({source->name, source->server, source->port, source->database});
+  const RunQuestion question{options.words, options.maxDocuments, nullptr, 0};
+  const RunLimits limits{options.maxSearches.value_or(runLimits().overall),
+                         options.maxSearchesPerServer.value_or(runLimits().perServer)};
+  std::vector<SourceOutcome> outcomes = askSources(session, sources, question, limits);
+  MergedResults results;
+  mergeOutcomes(sources, outcomes, flag, results, reporter);
   printResults(results, out);
   bool ok = reporter.count() == 0;
   if (options.getIndex) {

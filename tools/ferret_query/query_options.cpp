@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "session/search_run.h"
 #include "session/session.h"
 
 namespace ferret {
@@ -70,7 +71,7 @@ bool Parser::option(std::string_view argument) {
     options_.version = true;
     return true;
   }
-  if (name != "--max" && name != "--get" && name != "-o")
+  if (name != "--max" && name != "--get" && name != "-o" && name != "--max-searches" && name != "--max-per-server")
     return fail("unknown option: " + std::string(name));
   if (!inlineValue && !takeValue(name, value))
     return false;
@@ -81,7 +82,13 @@ bool Parser::option(std::string_view argument) {
   const std::optional<int> number = positiveNumber(value);
   if (!number)
     return fail(std::string(name) + " needs a positive number, not '" + value + "'");
-  if (name == "--max")
+  if ((name == "--max-searches" || name == "--max-per-server") && *number > kMostSearchesAtOnce)
+    return fail(std::string(name) + " takes at most " + std::to_string(kMostSearchesAtOnce));
+  if (name == "--max-searches")
+    options_.maxSearches = *number;
+  else if (name == "--max-per-server")
+    options_.maxSearchesPerServer = *number;
+  else if (name == "--max")
     options_.maxDocuments = *number;
   else
     options_.getIndex = *number;

@@ -1,14 +1,18 @@
 #pragma once
 // The command line of ferret-query.
 //
-//   ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...
+//   ferret-query [--max N] [--max-searches S] [--max-per-server P]
+//                [--get K [-o FILE]] SOURCE.src... -- WORDS...
 //   ferret-query --help | -h | --version
 //
 // Options come before "--"; everything after it is the question's words,
 // joined by single blanks (at most 127 characters in all). At least one
 // source file and one word are needed. N (documents asked of each source)
 // defaults to 40; K counts the printed results from 1; FILE defaults to the
-// spool file "./wais.$$$". Options also take the form --max=N, --get=K.
+// spool file "./wais.$$$". S and P (1 to 256) are how many sources are
+// asked at once, overall and on one server (host and port); they default to
+// 32 and 8, as in the client, and 1 and 1 ask them one after another.
+// Options also take the form --max=N, --get=K, --max-searches=S.
 
 #include <optional>
 #include <span>
@@ -18,13 +22,16 @@
 namespace ferret {
 
 inline constexpr const char* kQueryUsage =
-    "usage: ferret-query [--max N] [--get K [-o FILE]] SOURCE.src... -- WORDS...";
+    "usage: ferret-query [--max N] [--max-searches S] [--max-per-server P] [--get K [-o FILE]] SOURCE.src... -- "
+    "WORDS...";
 
 /// What --help prints after the usage line: one line per option.
 inline constexpr const char* kQueryOptionHelp =
     "Asks the WAIS sources described by the .src files for WORDS and prints the merged results.\n"
     "\n"
     "  --max N      ask each source for at most N documents (default 40)\n"
+    "  --max-searches S    ask at most S sources at once (1-256, default 32)\n"
+    "  --max-per-server P  of them at most P on one server (1-256, default 8)\n"
     "  --get K      fetch the K-th result printed and save it\n"
     "  -o FILE      save the fetched document as FILE (default ./wais.$$$)\n"
     "  -h, --help   print this help and exit\n"
@@ -43,6 +50,8 @@ struct QueryOptions {
   std::vector<std::string> sourceFiles;
   std::string words;
   std::optional<int> getIndex;        // 1-based
+  std::optional<int> maxSearches;     // sources asked at once; unset: the default
+  std::optional<int> maxSearchesPerServer;
   std::optional<std::string> outputPath;
   bool help = false;
   bool version = false;
