@@ -92,7 +92,8 @@ void askInTurn(Session& session, QuestionData& data, QuestionView& view, const s
     if (!planned[i].found)
       continue;
     if (stop()) {
-      outcomes[i] = SourceOutcome{SourceState::kStopped, nullptr, "stopped"};
+      outcomes[i].state = SourceState::kStopped;
+      outcomes[i].failure = "stopped";
       continue;
     }
     const RunSource& source = planned[i].source;

@@ -108,6 +108,7 @@ SourceOutcome askRunSource(Session& session, const RunSource& source, const RunQ
   session.setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
   session.setQueryText(question.words.c_str());
   SourceOutcome outcome = askOn(session, question, reuse, connected, messages);
+  outcome.messages = std::move(messages);
   session.errorSink = std::move(previousSink);
   return outcome;
 }

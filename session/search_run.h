@@ -75,6 +75,9 @@ struct SourceOutcome {
   std::string failure;
   /// True once the connection (and its initialization) succeeded.
   bool connected = false;
+  /// Every message the session gave while asking the source, in order (also
+  /// when a retry then brought the answer).
+  std::vector<std::string> messages;
 };
 
 /// What one search asks, the same for every source.

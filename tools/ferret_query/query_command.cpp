@@ -122,12 +122,16 @@ void mergeOutcomes(const std::vector<RunSource>& sources, std::vector<SourceOutc
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const RunSource& source = sources[i];
     const SourceOutcome& outcome = outcomes[i];
+    for (const std::string& message : outcome.messages)
+      reporter.report(message);
     if (outcome.state != SourceState::kAnswered || outcome.response == nullptr) {
       if (!outcome.connected)
         reporter.report("Error connecting to " + source.server + " (" + source.name + "): " +
                         capitalized(outcome.failure));
-      else
+      else if (outcome.failure.rfind("no answer", 0) == 0 || outcome.messages.empty())
         reporter.report(source.name + ": the search failed (" + outcome.failure + ")");
+      else
+        reporter.report(source.name + ": the search failed");
       continue;
     }
     const SessionTarget target =
