@@ -75,9 +75,14 @@ SourceOutcome askOn(Session& session, const RunQuestion& question, bool reuse, c
                     const std::vector<std::string>& messages) {
   SourceOutcome outcome;
   if (!(reuse && session.connection.isActive()) && openConnection(session) != 0) {
-    const bool stopped = session.connection.stopped();
+    const TcpConnection& connection = session.connection;
+    const bool stopped = connection.stopped();
     outcome.state = stopped ? SourceState::kStopped : SourceState::kFailed;
-    outcome.failure = stopped ? "stopped" : lowerFirst(session.connection.errorText());
+    // A server that took the connection and then let the initialization
+    // wait run out did not answer: it is not a failure to connect.
+    outcome.failure = stopped                                   ? "stopped"
+                      : connection.reached() && connection.timedOut() ? noAnswerText()
+                                                                      : lowerFirst(connection.errorText());
     return outcome;
   }
   outcome.connected = true;

@@ -101,6 +101,7 @@ bool TcpConnection::fail(const std::string& text) {
 
 bool TcpConnection::connect(const char* host, long port) {
   close();
+  reached_ = false;
   if (port < 0 || port > kHighestPort)
     return fail("Invalid port number");
   const Deadline deadline(networkWaitLimit());
@@ -116,6 +117,7 @@ bool TcpConnection::connect(const char* host, long port) {
     if (stopped)
       return fail(kStoppedText);
     if (descriptor_ >= 0) {
+      reached_ = true;
       status_ = kConnectionReady;
       errorText_.clear();
       return true;

@@ -92,6 +92,9 @@ class TcpConnection {
   bool stopped() const { return stopped_; }
   /// True when the last failed wait ran out of time (status -1, "Connection timed out").
   bool timedOut() const { return timedOut_; }
+  /// True when the last connect() reached the server (whatever came after);
+  /// false from the start of a connect until it succeeds.
+  bool reached() const { return reached_; }
 
   std::int16_t status() const { return status_; }
   const std::string& errorText() const { return errorText_; }
@@ -112,6 +115,7 @@ class TcpConnection {
   const StopCheck* stopCheck_ = nullptr;
   bool stopped_ = false;
   bool timedOut_ = false;
+  bool reached_ = false;
   std::array<std::uint8_t, kConnectionInputBufferSize> input_{};
 };
 

@@ -94,11 +94,14 @@ void installInputFilter(KeyPressHandler keyHandler, InputSeenHandler inputSeen) 
     });
   }));
   // A lone Esc (no sequence followed within the timeout) takes a way of its
-  // own; the key handler sees it too, but input grabs do not.
+  // own; the input grab and the key handler see it there too (a run of a
+  // question stops on Esc).
   state.escapePressed = keyboard.*memberOf(EscapeCommandTag{});
   keyboard.setEscPressedCommand(finalcut::FKeyboardCommand([] {
     deliverSeen([] {
       Delivery& current = delivery();
+      if (InputGrab* grab = inputGrab(); grab != nullptr && grab->grabKey(finalcut::FKey::Escape))
+        return;
       if (current.keyHandler && current.keyHandler(finalcut::FKey::Escape))
         return;
       current.escapePressed.execute();

@@ -266,7 +266,9 @@ ProgressDisplay* TQuestionWindow::statusDialog() {
 }
 
 bool TQuestionWindow::runStopRequested() {
-  return runWatch_.stopRequested();
+  const bool stop = runWatch_.stopRequested();
+  forceTerminalUpdate();  // what the idle work drew (the clock) reaches the screen now
+  return stop;
 }
 
 void TQuestionWindow::showRunFailures() {

@@ -2,7 +2,8 @@
 first window, adding sources, running a question, the sorted results and the
 documents count, relevance feedback as the server receives it, fetching a
 short text, a long text and a binary document, aborting a slow transfer with
-a mouse click, a diagnostic line, and a server that is down.
+a mouse click, a diagnostic line, a server that is down, a run stopped with
+Esc while a silent server holds it, and the summary of failed sources.
 
 Usage: python3 test_question.py <ferret> <ferret-server> [unittest options]
 """
@@ -12,10 +13,12 @@ import re
 import socket
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import SOURCE_FILE, FerretSession  # noqa: E402
+from tmux_harness import DEFAULT_TIMEOUT, SOURCE_FILE, FerretSession  # noqa: E402
 from wais_server import WaisServer  # noqa: E402
 
 FERRET = None
@@ -67,6 +70,36 @@ def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+class SilentServer:
+    """Accepts connections on a free local port and never answers."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(8)
+        self.port = self.listener.getsockname()[1]
+        self.held = []
+        self.listener.settimeout(0.1)
+        self.stopping = False
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while not self.stopping:
+            try:
+                connection, _ = self.listener.accept()
+                self.held.append(connection)
+            except OSError:
+                pass
+
+    def close(self):
+        self.stopping = True
+        self.thread.join(timeout=DEFAULT_TIMEOUT)
+        for connection in self.held:
+            connection.close()
+        self.listener.close()
 
 
 class QuestionTest(unittest.TestCase):
@@ -455,6 +488,77 @@ class Failures(QuestionTest):
         self.assertNotIn("Save File", text)
         self.assertNotIn("typed while waiting", text)
         self.assertIn("New Question", lines[TITLE_ROW - 1])
+
+
+class StoppingAndFailures(QuestionTest):
+    def message(self, lines):
+        return lines[MESSAGE_ROW - 1][screen_column(2) - 1:screen_column(68)].strip()
+
+    def test_escape_stops_a_run_that_a_silent_server_holds(self):
+        server = self.server({"animals": ANIMALS})
+        silent = SilentServer()
+        self.addCleanup(silent.close)
+        session = self.started([("Animals", server.port, "animals"), ("Silent", silent.port, "quiet")], help_file=True)
+        self.add_sources(session, "Animals", "Silent")
+        self.focus_query(session)
+        session.type_shown("otter")
+        session.keys("Enter")
+        # The answered source is counted while the silent one holds the run,
+        # and the screen goes on drawing: the clock moves.
+        session.wait_until(lambda lines: "1 of 2 sources done" in self.message(lines), "one source answered")
+        self.wait_clock_ticks(session)
+        self.assertIn("1 of 2 sources done", self.message(session.screen()))
+        session.keys("Escape")
+        lines = session.wait_until(lambda lines: self.message(lines).startswith("Stopped"), "the run stopped")
+        self.assertEqual(self.message(lines), "Stopped: 1 of 2 sources answered; Silent (stopped)")
+        self.assertTrue(any("The Eurasian Otter" in line for line in self.results(lines)), self.results(lines))
+        self.wait_clock_ticks(session)
+
+    def test_the_summary_names_each_failed_source_and_ctrl_l_lists_them(self):
+        server = self.server({"animals": ANIMALS})
+        session = self.started([("Animals", server.port, "animals"), ("Weather", free_port(), "weather"),
+                                ("Books", free_port(), "books")])
+        self.add_sources(session, "Animals", "Weather", "Books")
+        lines = self.ask(session, "otter")
+        lines = session.wait_until(lambda lines: "failed" in self.message(lines), "the failure summary")
+        self.assertEqual(self.message(lines),
+                         "2 of 3 sources failed: Books (connection refused), Weather (conn...")
+        self.focus_query(session)
+        session.keys("C-l")
+        lines = session.wait_for("Sources without an answer")
+        text = "\n".join(lines)
+        self.assertIn("Weather: connection refused", text)
+        self.assertIn("Books: connection refused", text)
+        session.keys("Enter")
+        session.wait_gone("Sources without an answer")
+        # A click on the message line shows the same list.
+        session.click_until(screen_column(4), MESSAGE_ROW, lambda lines: "Sources without an answer" in "\n".join(lines),
+                            "the list of failed sources")
+        session.keys("Enter")
+        session.wait_gone("Sources without an answer")
+
+    def test_a_click_stops_a_slow_transfer_at_once_and_nothing_more_is_asked(self):
+        if subprocess.run([SERVER, "--fault", "slow:1000", "--help"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("this ferret-server has no slow fault")
+        server = self.server({"animals": ANIMALS}, fault="slow:1000")
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "glacier")
+        self.focus_result(session, "Glacier Survey")
+        session.keys("M-g")
+        session.wait_for("Downloading...")
+        time.sleep(1.0)  # well into the slow transfer
+        asked = len(server.recorded())
+        clicked = time.monotonic()
+        session.click(2, 2)
+        session.wait_gone("Downloading...")
+        stopped_after = time.monotonic() - clicked
+        # The dialog goes within one look at the input (40 ms) and a screen
+        # refresh; the bound leaves room for a loaded machine and tmux's polling.
+        self.assertLess(stopped_after, 1.5, "the transfer took %.2f s to stop" % stopped_after)
+        time.sleep(1.0)
+        self.assertEqual(len(server.recorded()), asked, "a piece was asked for after the click")
 
 
 if __name__ == "__main__":

@@ -415,21 +415,32 @@ TEST_F(ConcurrentRunTest, AStoppedRunKeepsTheAnswersAndNamesTheOthers) {
   }
 }
 
-// A server that never answers is given up after the wait limit, counted for
-// that source alone, and named as not answering.
+// A server that never answers (not even the initialization) is given up
+// after the wait limit, counted for that source alone, and named as not
+// answering rather than as unreachable.
 TEST_F(ConcurrentRunTest, ASilentSourceIsNamedAsNotAnswering) {
   setNetworkWaitLimit(std::chrono::milliseconds(300));
   runLimits() = RunLimits{32, 8};
-  auto silent = testing::afterInitialization([](testing::FakeConnection& c) { c.waitForClientClose(); });
-  own_.push_back(std::make_unique<FakeServer>(std::vector{silent}));
-  catalogue("S", "dbS", own_.back()->portText());
-  own_.push_back(std::make_unique<FakeServer>(
-      std::vector{answeringAfter(searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}), 0)}));
-  catalogue("A", "dbA", own_.back()->portText());
-  select({"S", "A"});
-  run();
-  EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 alpha"});
-  EXPECT_EQ(data->message, "1 of 2 sources failed: S (no answer in 0.3 s)");
+  const testing::ConnectionScript silences[] = {
+      [](testing::FakeConnection& c) { c.waitForClientClose(); },
+      testing::afterInitialization([](testing::FakeConnection& c) { c.waitForClientClose(); }),
+  };
+  for (const auto& silent : silences) {
+    own_.clear();
+    sourceCatalogue.clear();
+    own_.push_back(std::make_unique<FakeServer>(std::vector{silent}));
+    catalogue("S", "dbS", own_.back()->portText());
+    own_.push_back(std::make_unique<FakeServer>(
+        std::vector{answeringAfter(searchResponseMessage(1, {{"a1", 7, 10, "TEXT", "alpha"}}), 0)}));
+    catalogue("A", "dbA", own_.back()->portText());
+    newQuestion();
+    select({"S", "A"});
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(data->resultLines.items(), std::vector<std::string>{"   7 alpha"});
+    EXPECT_EQ(data->message, "1 of 2 sources failed: S (no answer in 0.3 s)");
+  }
 }
 
 // At most the overall limit of lanes at once, at most the per-server limit on
