@@ -44,7 +44,7 @@ class NullView : public QuestionView {
   void showError(const std::string&) override { ++errorCount(); }
   void showInformation(const std::string&) override {}
   std::optional<std::string> askSaveFileName() override { return std::nullopt; }
-  void openDocumentWindow(const std::string&) override {}
+  void openDocumentWindow(const std::string&, const std::string&) override {}
   ProgressDisplay* statusDialog() override { return nullptr; }
 };
 
