@@ -5,7 +5,7 @@
 //   "2 of 5 sources failed: weather (connection refused), slow (no answer in 30 s)"
 //   "Stopped: 3 of 5 sources answered; d (stopped), e (stopped)"
 // and the whole list (one "name: reason" line per source) is kept for the
-// box that shows it when the user clicks the message line or presses Ctrl+L.
+// box that shows it when the user clicks the message line or presses F9.
 
 #include <cstddef>
 #include <string>

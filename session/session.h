@@ -5,8 +5,9 @@
 // The client makes one Session in main and hands it to every operation
 // (openConnection, searchSource, retrieveDocument, runQuestion, getDocument);
 // ferret-query does the same. A run that asks several sources at once makes
-// one Session per source. Nothing in the session layer keeps state of its
-// own outside a Session, so tests build a fresh one per case.
+// one Session per lane (search_run.h). Apart from the settings (the wait
+// limits, the run limits) nothing in the session layer keeps state outside a
+// Session, so tests build a fresh one per case.
 //
 // The buffers: every outgoing message is built in requestBuffer
 // (kRequestBufferSize bytes), every incoming one received into

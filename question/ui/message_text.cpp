@@ -32,6 +32,13 @@ void TMessageText::onMouseDown(finalcut::FMouseEvent* event) {
     onClick();
 }
 
+void TMessageText::onAccel(finalcut::FAccelEvent* event) {
+  if (!onClick)
+    return;
+  onClick();
+  event->accept();
+}
+
 void TMessageText::setTextColor() {
   const auto& colors = getColorTheme();
   setColor(colors->label_hotkey_fg, colors->label_hotkey_bg);

@@ -29,17 +29,21 @@ class TStaticLine : public finalcut::FWidget {
 };
 
 /// The message line: a static text in the shortcut-letter colour. A left
-/// click on it calls onClick (the question window shows the last run's
-/// sources without an answer).
+/// click on it, or its key anywhere in its window (setKey), calls onClick
+/// (the question window shows the last run's sources without an answer).
 class TMessageText final : public TStaticLine {
  public:
   using TStaticLine::TStaticLine;
 
   std::function<void()> onClick;
+  /// key, pressed anywhere in the window, acts as a click (an accelerator:
+  /// it works whichever control has the focus).
+  void setKey(finalcut::FKey key) { addAccelerator(key); }
 
  private:
   void setTextColor() override;
   void onMouseDown(finalcut::FMouseEvent* event) override;
+  void onAccel(finalcut::FAccelEvent* event) override;
 };
 
 }  // namespace ferret

@@ -149,6 +149,7 @@ void TQuestionWindow::connectControls() {
   queryInput_.addCallback(signal::kActivate, [] { postCommand(cmRunQuestion); });
   maxDocsInput_.addCallback(signal::kActivate, [] { postCommand(cmRunQuestion); });
   messageText_.onClick = [this] { showRunFailures(); };
+  messageText_.setKey(finalcut::FKey::F9);
 }
 
 void TQuestionWindow::showData() {
@@ -198,11 +199,6 @@ bool TQuestionWindow::handleCommand(Command command) {
 void TQuestionWindow::onKeyPress(finalcut::FKeyEvent* event) {
   if (event->key() == finalcut::FKey::Escape || event->key() == finalcut::FKey::Escape_mintty) {
     event->accept();
-    return;
-  }
-  if (event->key() == finalcut::FKey::Ctrl_l) {
-    event->accept();
-    showRunFailures();
     return;
   }
   FDialog::onKeyPress(event);
@@ -289,7 +285,17 @@ void TQuestionWindow::showRunFailures() {
   }
   if (data_.runFailures.size() > kShownLines)
     text += "\n... and " + std::to_string(data_.runFailures.size() - kShownLines) + " more";
-  finalcut::FMessageBox::info(dialogParent(), kRunFailuresTitle, screenText(text));
+  // Each line is converted on its own: the conversion shows a line feed as a
+  // stand-in character, and the box needs it as the break between lines.
+  finalcut::FString shown;
+  for (std::size_t begin = 0; begin <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    if (begin > 0)
+      shown += L'\n';
+    shown += screenText(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  finalcut::FMessageBox::info(dialogParent(), kRunFailuresTitle, shown);
   restoreTextCursor();
 }
 

@@ -98,7 +98,7 @@ class TQuestionWindow final : public finalcut::FDialog,
   bool runStopRequested() override;
 
   /// The box with the last run's sources without an answer (a click on the
-  /// message line, or Ctrl+L); nothing when every source answered.
+  /// message line, or F9); nothing when every source answered.
   void showRunFailures();
 
  private:

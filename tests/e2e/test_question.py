@@ -514,7 +514,7 @@ class StoppingAndFailures(QuestionTest):
         self.assertTrue(any("The Eurasian Otter" in line for line in self.results(lines)), self.results(lines))
         self.wait_clock_ticks(session)
 
-    def test_the_summary_names_each_failed_source_and_ctrl_l_lists_them(self):
+    def test_the_summary_names_each_failed_source_and_f9_lists_them(self):
         server = self.server({"animals": ANIMALS})
         session = self.started([("Animals", server.port, "animals"), ("Weather", free_port(), "weather"),
                                 ("Books", free_port(), "books")])
@@ -524,7 +524,7 @@ class StoppingAndFailures(QuestionTest):
         self.assertEqual(self.message(lines),
                          "2 of 3 sources failed: Books (connection refused), Weather (conn...")
         self.focus_query(session)
-        session.keys("C-l")
+        session.keys("F9")
         lines = session.wait_for("Sources without an answer")
         text = "\n".join(lines)
         self.assertIn("Weather: connection refused", text)
