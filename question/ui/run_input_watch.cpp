@@ -12,9 +12,9 @@ bool RunInputWatch::stopRequested() {
   pumpTerminalInput();
   setInputGrab(previous);
   if (helpWanted_ && !stop_)
-    showHelpNow();
+    helpRequest().call();
   if (!sawInput_)
-    runIdleWork();
+    idleWork().call();
   return stop_;
 }
 
