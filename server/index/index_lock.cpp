@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <utility>
 
@@ -35,15 +37,18 @@ IndexLock::IndexLock(const std::filesystem::path& indexPath, const std::function
   if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (report)
       report("index " + indexPath.string() + " is being updated by another process; waiting for it");
-    // The signal handlers are installed without SA_RESTART: a stop signal
-    // ends the wait with EINTR.
-    while (::flock(descriptor, LOCK_EX) != 0) {
-      if (errno != EINTR || (stop && stop())) {
-        why_ = errno == EINTR ? "stopped while waiting for the lock of " + indexPath.string()
-                              : "cannot lock " + indexPath.string() + ": " + std::strerror(errno);
+    // Tried again every tenth of a second, so that a stop (asked on any
+    // thread) ends the wait.
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      const int failure = errno;
+      if ((failure != EWOULDBLOCK && failure != EINTR) || (stop && stop())) {
+        why_ = failure == EWOULDBLOCK || failure == EINTR
+                   ? "stopped while waiting for the lock of " + indexPath.string()
+                   : "cannot lock " + indexPath.string() + ": " + std::strerror(failure);
         ::close(descriptor);
         return;
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
   descriptor_ = descriptor;

@@ -20,7 +20,7 @@ std::filesystem::path lockPathFor(const std::filesystem::path& indexPath);
 class IndexLock {
  public:
   /// Takes the lock of indexPath, waiting for it (with a line to report)
-  /// while another process holds it; stop is asked after each signal.
+  /// while another process holds it; stop is asked as it waits.
   IndexLock(const std::filesystem::path& indexPath, const std::function<void(const std::string&)>& report,
             const std::function<bool()>& stop);
   /// Takes the lock only when it is free at once.

@@ -4,9 +4,7 @@
 // Each handler only sets its flag and writes a byte into one non-blocking
 // self-pipe, whose reading end the loop polls; the loop then drains the
 // pipe (drainSignalPipe) and asks the flags. SIGPIPE is ignored, so that a
-// client that goes away shows up as a write error. The handlers are
-// installed without SA_RESTART: a blocking call (waiting for an index's
-// lock) ends with EINTR and can look at the flags.
+// client that goes away shows up as a write error.
 
 namespace ferret {
 

@@ -23,6 +23,7 @@
 #include "server/index/document_store.h"
 #include "server/index/file_walk.h"
 #include "server/index/headline.h"
+#include "server/index/index_lock.h"
 #include "server/index/index_updater.h"
 #include "server/index/visible_name.h"
 #include "tests/server/indexed_corpus.h"
@@ -331,6 +332,32 @@ TEST(DamageTest, DamageFoundWhileServingIsRebuiltBesideTheLiveIndexAndSwappedIn)
   reports.clear();
   EXPECT_TRUE(corpus.served().refresh([&](const std::string& line) { reports.push_back(line); }));
   EXPECT_FALSE(mentions(reports, "rebuilt")) << "a healthy index is only brought up to date";
+}
+
+TEST(IndexLockTest, ASecondUpdaterSaysItWaitsAndGoesOnOnceTheFirstIsDone) {
+  TempCorpus index;
+  const fs::path path = index.root() / "birds-0123456789abcdef";
+  std::optional<IndexLock> first(std::in_place, path, LoadReport{}, StopCheck{});
+  ASSERT_TRUE(first->held());
+  EXPECT_FALSE(IndexLock::tryTake(path).held());
+  std::atomic<bool> said{false};
+  std::atomic<bool> got{false};
+  std::thread second([&] {
+    const IndexLock lock(path, [&](const std::string& line) { said = line.find("waiting for it") != std::string::npos; },
+                         StopCheck{});
+    got = lock.held();
+  });
+  for (int i = 0; i < 200 && !said; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(got);
+  first.reset();
+  second.join();
+  EXPECT_TRUE(got);
+  // A stop ends the wait.
+  const IndexLock holder(path, {}, {});
+  const IndexLock stopped(path, {}, [] { return true; });
+  EXPECT_FALSE(stopped.held());
 }
 
 TEST(RefreshTest, AFailedRefreshSaysSo) {
