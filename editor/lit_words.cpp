@@ -27,7 +27,9 @@ LitWords::LitWords(std::string_view question, TextDocument& document) : words_(q
 }
 
 LitWords::~LitWords() {
-  document_.setObserver(nullptr);
+  // Lit words made anew for the same text have taken the place already.
+  if (document_.observer() == this)
+    document_.setObserver(nullptr);
 }
 
 void LitWords::findAll() {

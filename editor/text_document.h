@@ -130,6 +130,7 @@ class TextDocument {
   /// Sets the one observer told of changes (null for none); it must outlive
   /// its place here or be taken away first.
   void setObserver(TextObserver* observer) { observer_ = observer; }
+  TextObserver* observer() const { return observer_; }
 
  private:
   void bump();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +119,17 @@ TEST(LitWords, AWalkAlongALineTellsEachLitByte) {
   EXPECT_EQ(shown, "###|....###..####|...|");
   LitWalk none(nullptr, 0);
   EXPECT_FALSE(none.litAt(0));
+}
+
+TEST(LitWords, LitWordsMadeAnewFollowTheText) {
+  TextEditor editor;
+  ASSERT_TRUE(editor.setText("dog"));
+  auto first = std::make_unique<LitWords>("dog", editor.document());
+  const auto second = std::make_unique<LitWords>("dog", editor.document());
+  first.reset();  // the first goes after the second took its place
+  editor.setCursor(3, false);
+  ASSERT_TRUE(editor.type(" dog"));
+  EXPECT_EQ(second->count(), 2u);
 }
 
 TEST(LitWords, NothingToLight) {
