@@ -26,7 +26,7 @@ has 502 lit words and the second 2 (the headline line the retrieval writes
 holds "survey" too). For each, in the same ferret:
 
   get      a double-click on its result line until the title shows the count
-  scroll   240 pages (PgDn to the end and PgUp back, five times) sent at
+  scroll   480 pages (PgDn to the end and PgUp back, ten times) sent at
            once, then Alt-E, until the Edit menu shows, less Alt-E alone
 
 and the scroll of the first document's text opened with Open (nothing lit)
@@ -185,7 +185,7 @@ def nano_run(directory, lines):
 
 # --- the lit words of a fetched document ---
 
-LIT_PAGES = (["NPage"] * 24 + ["PPage"] * 24) * 5
+LIT_PAGES = (["NPage"] * 24 + ["PPage"] * 24) * 10
 LIT_SOURCE = 'Headline: Rivers\n(: source\n\t:ip-name "127.0.0.1"\n\t:tcp-port %d\n\t:database-name "rivers"\n)\n'
 
 
