@@ -176,6 +176,7 @@ class LitWords(QuestionTest):
         # Saved, the document keeps its bytes.
         session.keys("F2")
         session.wait_for("Save file as")
+        session.wait_cursor_row(self.row_of(session, "Name") + 2)  # the name line, below its label
         path = session.path("otters-saved.txt")
         session.type(path)
         session.wait_for("otters-saved.txt")
@@ -191,6 +192,7 @@ class LitWords(QuestionTest):
         session.write("plain.txt", data.decode())
         session.keys("F3")
         session.wait_for("Open file")
+        session.wait_cursor_row(self.row_of(session, "Name") + 2)
         session.type("plain.txt")
         session.wait_for("plain.txt")
         session.keys("Enter")
