@@ -267,25 +267,34 @@ TEST_F(RunQuestionTest, DiagnosticsAndCatalogueLinesSortAsScoreZero) {
   EXPECT_EQ(data->documentCountText(), "2 Documents");  // diagnostics count nothing
 }
 
+// Whether the sources are asked in turn or at once (every lane encoding the
+// same feedback list), each gets the marked documents in the order marked.
 TEST_F(RunQuestionTest, RelevantDocumentsTravelToEverySourceInTheOrderMarked) {
-  FakeServer& a = source("A", "dbA", searchResponseMessage(0, {}));
-  FakeServer& b = source("B", "dbB", searchResponseMessage(0, {}));
-  const std::string longId(250, 'z');
-  const AnyBuffer first{5, reinterpret_cast<std::uint8_t*>(const_cast<char*>("first"))};
-  const AnyBuffer second{250, reinterpret_cast<std::uint8_t*>(const_cast<char*>(longId.data()))};
-  data->relevantEntries.append(std::make_unique<ResultEntry>("s", "1", "d", " 9 x", "TEXT", &first, 1, 1));
-  data->relevantEntries.append(
-      std::make_unique<ResultEntry>("s", "1", "d", " 8 y", "VERYLONGTYPENAME", &second, 1, 1));
-  select({"A", "B"});
-  run();
-  const std::vector<SentReference> expected{{"first", "TEXT", kWholeDocument},
-                                            {std::string(199, 'z'), "VERYLONGTY", kWholeDocument}};
-  for (FakeServer* server : {&a, &b}) {
-    const auto sent = searches(*server);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sentSearch(sent[0]).references, expected);
+  for (const RunLimits limits : {RunLimits{1, 1}, RunLimits{32, 8}}) {
+    SCOPED_TRACE(limits.overall);
+    runLimits() = limits;
+    sourceCatalogue.clear();
+    newQuestion();
+    FakeServer& a = source("A", "dbA", searchResponseMessage(0, {}));
+    FakeServer& b = source("B", "dbB", searchResponseMessage(0, {}));
+    FakeServer& c = source("C", "dbC", searchResponseMessage(0, {}));
+    const std::string longId(250, 'z');
+    const AnyBuffer first{5, reinterpret_cast<std::uint8_t*>(const_cast<char*>("first"))};
+    const AnyBuffer second{250, reinterpret_cast<std::uint8_t*>(const_cast<char*>(longId.data()))};
+    data->relevantEntries.append(std::make_unique<ResultEntry>("s", "1", "d", " 9 x", "TEXT", &first, 1, 1));
+    data->relevantEntries.append(
+        std::make_unique<ResultEntry>("s", "1", "d", " 8 y", "VERYLONGTYPENAME", &second, 1, 1));
+    select({"A", "B", "C"});
+    run();
+    const std::vector<SentReference> expected{{"first", "TEXT", kWholeDocument},
+                                              {std::string(199, 'z'), "VERYLONGTY", kWholeDocument}};
+    for (FakeServer* server : {&a, &b, &c}) {
+      const auto sent = searches(*server);
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sentSearch(sent[0]).references, expected);
+    }
+    EXPECT_EQ(data->relevantEntries.count(), 2u);  // a run keeps them
   }
-  EXPECT_EQ(data->relevantEntries.count(), 2u);  // a run keeps them
 }
 
 TEST_F(RunQuestionTest, AtMostTenRelevantDocumentsAreCarried) {
