@@ -4,6 +4,7 @@
 // U+10FFFF) is shown as UTF-8, any other text byte by byte.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace ferret {
@@ -14,5 +15,9 @@ std::size_t utf8SequenceAt(std::string_view bytes, std::size_t offset, char32_t&
 
 /// Whether all of bytes is well-formed UTF-8.
 bool isUtf8Text(std::string_view bytes);
+
+/// code as UTF-8; a code that is no Unicode character (a surrogate, or above
+/// U+10FFFF) as '?', so the result is always well-formed.
+std::string utf8Of(char32_t code);
 
 }  // namespace ferret

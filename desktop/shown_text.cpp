@@ -37,33 +37,10 @@ std::string ShownText::bytesFor(std::wstring_view edited) const {
   for (std::size_t i = 0; i < front; ++i)
     result += bytes_[i];
   for (std::size_t i = front; i < edited.size() - back; ++i)
-    result += utf8Of(edited[i]);
+    result += utf8Of(static_cast<char32_t>(edited[i]));
   for (std::size_t i = shown_.size() - back; i < shown_.size(); ++i)
     result += bytes_[i];
   return result;
-}
-
-std::string utf8Of(wchar_t c) {
-  const auto code = static_cast<std::uint32_t>(c);
-  std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000 && (code < 0xD800 || code > 0xDFFF)) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code >= 0x10000 && code <= 0x10FFFF) {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += '?';
-  }
-  return out;
 }
 
 }  // namespace ferret

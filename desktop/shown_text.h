@@ -37,7 +37,5 @@ class ShownText {
   std::vector<std::string> bytes_;  // bytes_[i]: the bytes behind shown_[i]
 };
 
-/// c encoded as UTF-8 (a character outside Unicode as '?').
-std::string utf8Of(wchar_t c);
 
 }  // namespace ferret

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8_sequence.h"
 #include "desktop/command_set.h"
 #include "desktop/commands.h"
 #include "desktop/display_text.h"
@@ -36,28 +37,6 @@ int terminalColors() {
 TEditorView*& clipboardView() {
   static TEditorView* view = nullptr;
   return view;
-}
-
-/// key as UTF-8 bytes.
-std::string utf8Of(FKey key) {
-  const auto code = static_cast<std::uint32_t>(key);
-  std::string bytes;
-  if (code < 0x80) {
-    bytes += static_cast<char>(code);
-  } else if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | (code >> 6));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (code >> 12));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (code >> 18));
-    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return bytes;
 }
 
 /// The character a screen cell shows for the bytes of one character.
@@ -312,7 +291,7 @@ bool TEditorView::handleEditKey(FKey key) {
   }
   if (!isTextKey(key))
     return false;
-  reportMemoryShortage(editor_.type(utf8Of(key)));
+  reportMemoryShortage(editor_.type(utf8Of(static_cast<char32_t>(key))));
   return true;
 }
 

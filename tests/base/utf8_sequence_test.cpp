@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -67,6 +69,21 @@ TEST(Utf8SequenceTest, TextIsUtf8OnlyWhenEverySequenceIs) {
   EXPECT_FALSE(isUtf8Text("eight ok\xC3"));                        // cut at the end, after a fast ASCII block
   EXPECT_FALSE(isUtf8Text("sixteen bytes ok\xED\xA0\x80 and more"));  // a surrogate behind two blocks
   EXPECT_FALSE(isUtf8Text("\xC0\xAF"));
+}
+
+TEST(Utf8SequenceTest, EveryCharacterEncodesToTheSequenceThatReadsBackAsIt) {
+  const char32_t codes[] = {0, 0x41, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
+  const std::size_t lengths[] = {1, 1, 1, 2, 2, 3, 3, 3, 3, 3, 4, 4};
+  for (std::size_t i = 0; i < std::size(codes); ++i) {
+    const std::string bytes = utf8Of(codes[i]);
+    char32_t back = 0;
+    EXPECT_EQ(bytes.size(), lengths[i]) << std::hex << static_cast<std::uint32_t>(codes[i]);
+    EXPECT_EQ(utf8SequenceAt(bytes, 0, back), lengths[i]) << std::hex << static_cast<std::uint32_t>(codes[i]);
+    EXPECT_EQ(back, codes[i]);
+  }
+  EXPECT_EQ(utf8Of(U'\u2261'), "\xE2\x89\xA1");
+  for (const char32_t notACharacter : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}})
+    EXPECT_EQ(utf8Of(notACharacter), "?") << std::hex << static_cast<std::uint32_t>(notACharacter);
 }
 
 }  // namespace
