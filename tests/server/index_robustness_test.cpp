@@ -27,6 +27,7 @@
 #include "server/index/index_updater.h"
 #include "server/index/visible_name.h"
 #include "tests/server/indexed_corpus.h"
+#include "tests/support/unprivileged.h"
 
 namespace ferret {
 namespace {
@@ -206,17 +207,25 @@ TEST(WalkTest, TheDocumentsOfADirectoryThatCannotBeReadAreKept) {
   EXPECT_TRUE(walk.keeps("a/b/c.txt"));
   EXPECT_FALSE(walk.keeps("a/bc.txt"));
   EXPECT_FALSE(walk.keeps("a/c.txt"));
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root reads every directory";
+  // Root reads every directory, so the updates run as nobody then.
   IndexedCorpus corpus;
   corpus.files().write("open/a.txt", "heron\n");
   corpus.files().write("closed/b.txt", "heron\n");
-  ASSERT_TRUE(corpus.update());
-  fs::permissions(corpus.files().root() / "closed", fs::perms::none);
-  ASSERT_TRUE(corpus.update());
-  fs::permissions(corpus.files().root() / "closed", fs::perms::owner_all);
-  EXPECT_EQ(corpus.ids("heron"), (std::vector<std::string>{"closed/b.txt", "open/a.txt"}));
-  EXPECT_TRUE(mentions(corpus.reports(), "cannot read directory", "closed"));
+  ASSERT_TRUE(testing::giveToTestUser(corpus.files().root()) && testing::giveToTestUser(corpus.indexDirectory()));
+  const fs::path closed = corpus.files().root() / "closed";
+  const int result = testing::runAsUser([&] {
+    if (!corpus.update())
+      return 2;
+    fs::permissions(closed, fs::perms::none);
+    const bool updated = corpus.update();
+    fs::permissions(closed, fs::perms::owner_all);
+    if (!updated)
+      return 2;
+    if (corpus.ids("heron") != std::vector<std::string>{"closed/b.txt", "open/a.txt"})
+      return 3;
+    return mentions(corpus.reports(), "cannot read directory", "closed") ? 0 : 4;
+  });
+  EXPECT_EQ(result, 0) << "2: an update failed; 3: the unreadable directory's document is gone; 4: no report of it";
 }
 
 TEST(WalkTest, APathTooLongIsAWarning) {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace ferret::testing {
 
@@ -24,6 +26,19 @@ inline uid_t testUser() {
 }
 inline gid_t testGroup() {
   return ::geteuid() == 0 ? kNoGroup : ::getegid();
+}
+
+/// Gives path and all below it to testUser() and testGroup(); false when a
+/// change failed. Nothing to do unless the test runs as root.
+inline bool giveToTestUser(const std::filesystem::path& path) {
+  if (::geteuid() != 0)
+    return true;
+  bool given = ::lchown(path.c_str(), kNobody, kNoGroup) == 0;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path, error))
+      given = ::lchown(entry.path().c_str(), kNobody, kNoGroup) == 0 && given;
+  return given && !error;
 }
 
 /// Exit status of a child that could not give up root's rights.
