@@ -59,7 +59,7 @@ bool isReadableFile(const std::string& path) {
 }  // namespace
 
 std::string installedDataDirectory() {
-  const std::string beside = dataDirectoryBesideProgram();
+  std::string beside = dataDirectoryBesideProgram();
   if (!beside.empty() && isDirectory(beside))
     return beside;
   return withSlash(kInstalledDataDir);

@@ -83,7 +83,7 @@ const std::uint8_t* decodeDiagnosticRecord(DiagnosticRecord*& record, const std:
   result->code[2] = '\0';
   const std::uint32_t textLength = recordLength - kFixedPartLength;
   result->text = textLength > 0 ? copyText(position + kCodeLength, textLength) : nullptr;
-  result->flag = static_cast<std::int8_t>(position[recordLength - 1]);
+  result->flag = static_cast<std::int8_t>(position[recordLength - 1]);  // NOLINT(bugprone-signed-char-misuse): a signed byte
   record = result;
   return position + recordLength + 1;
 }

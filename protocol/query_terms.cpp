@@ -282,7 +282,7 @@ QueryTerm** appendReference(QueryTerm** terms, const DocumentReference* referenc
 QueryTerm** termsFromDocumentReferences(DocumentReference* const* references) {
   if (references == nullptr)
     return nullptr;
-  auto** terms = static_cast<QueryTerm**>(checkedAlloc(sizeof(QueryTerm*)));
+  auto** terms = static_cast<QueryTerm**>(checkedAlloc(sizeof(QueryTerm*)));  // NOLINT(bugprone-sizeof-expression): a list of pointers
   terms[0] = nullptr;
   for (std::size_t i = 0; references[i] != nullptr; ++i) {
     terms = appendReference(terms, references[i]);

@@ -8,8 +8,9 @@ set -eu
 # Google Benchmark (the benchmarks are part of the default build).
 BUILD="g++ cmake ninja-build pkg-config libfinal-dev libgpm-dev libxapian-dev \
 libgtest-dev libgmock-dev libbenchmark-dev"
-# The fuzz targets (scripts/fuzz.sh): clang with its libFuzzer runtime.
-FUZZ="clang libclang-rt-14-dev"
+# The fuzz targets (scripts/fuzz.sh): clang with its libFuzzer runtime; and
+# clang's tools for the code's form (.clang-format) and scripts/tidy.sh.
+FUZZ="clang libclang-rt-14-dev clang-format clang-tidy"
 # The tests: tmux and Python for the end-to-end tests, xapian-tcpsrv for the
 # shard tests, groff to render the manual pages, pgrep and nano for the
 # editor's screen benchmark.

@@ -49,9 +49,7 @@ int connectTo(const SocketAddress& address, const Deadline& deadline, const Stop
       }
       if (outcome == WaitOutcome::kTimedOut)
         code = ETIMEDOUT;
-      else if (outcome == WaitOutcome::kFailed)
-        code = errno;
-      else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0)
+      else if (outcome == WaitOutcome::kFailed || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0)
         code = errno;
     }
   }

@@ -93,7 +93,7 @@ std::optional<ResponseBody> answerReference(SearchableDatabase& database, const 
   if (room < 0)
     return refuse(summary, kUnsupportedRequestCode, "Document id too long", referenceId, limit);
   const std::int32_t length = std::min(range.to - range.from, room);
-  const auto text = readRange(database, document, range.from, length);
+  auto text = readRange(database, document, range.from, length);
   if (!text)
     return refuse(summary, kUnreadableDocumentCode, "Cannot read document: " + id, referenceId, limit);
   std::string bytes = std::move(*text);

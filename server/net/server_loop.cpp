@@ -282,9 +282,9 @@ bool ServerLoop::run(int signalDescriptor, std::string& error) {
     for (std::size_t i = 0; i < connections_.size(); ++i) {
       Connection& connection = *connections_[i];
       const short revents = i < polled ? watched[i + kFixed].revents : 0;
-      if ((revents & POLLIN) && connection.wantsInput(settings_.outputBound) && !connection.receive())
-        connection.drop();
-      else if ((revents & POLLERR) || ((revents & POLLHUP) && !(revents & POLLIN)))
+      // A failed read, an error or a hang-up with nothing left to read ends the connection.
+      if (((revents & POLLIN) && connection.wantsInput(settings_.outputBound) && !connection.receive()) ||
+          (revents & POLLERR) || ((revents & POLLHUP) && !(revents & POLLIN)))
         connection.drop();
       if (!connection.dropped())
         advance(connection, (revents & POLLOUT) != 0, now);

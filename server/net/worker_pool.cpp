@@ -92,7 +92,8 @@ std::optional<AnswerJob> WorkerPool::nextJob(Slot& slot) {
   return std::exchange(slot.job, std::nullopt);
 }
 
-void WorkerPool::work(Slot& slot, RequestAnswer answer, std::latch& ready) {
+// Each worker owns its answerer (with a searcher of its own), so it takes it by value.
+void WorkerPool::work(Slot& slot, RequestAnswer answer, std::latch& ready) {  // NOLINT(performance-unnecessary-value-param)
   ready.count_down();
   while (std::optional<AnswerJob> job = nextJob(slot)) {
     const int socket = std::exchange(job->socket, -1);

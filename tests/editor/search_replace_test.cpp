@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/search_replace.h"
@@ -115,7 +116,7 @@ class SearchRunTest : public ::testing::Test {
   void load(const std::string& text) { ASSERT_TRUE(editor.setText(text)); }
   SearchOutcome run(std::uint16_t flags, std::vector<ReplaceAnswer> answers = {}) {
     state.flags = flags;
-    return runSearch(editor, state, [this, answers](TextEditor& asked) {
+    return runSearch(editor, state, [this, answers = std::move(answers)](TextEditor& asked) {
       asked_.push_back(asked.selection().start);
       return asked_.size() <= answers.size() ? answers[asked_.size() - 1] : ReplaceAnswer::kCancel;
     });

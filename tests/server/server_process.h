@@ -75,7 +75,7 @@ class ServerProcess {
 
   /// The next log line containing text, skipping others.
   std::optional<std::string> lineContaining(const std::string& text) {
-    while (const auto line = nextLine())
+    while (auto line = nextLine())
       if (line->find(text) != std::string::npos)
         return line;
     return std::nullopt;
@@ -83,7 +83,7 @@ class ServerProcess {
 
   /// The next line of standard error containing text, skipping others.
   std::optional<std::string> errorLineContaining(const std::string& text) {
-    while (const auto line = readLine(child_.error(), pendingErr_, kWaitMilliseconds))
+    while (auto line = readLine(child_.error(), pendingErr_, kWaitMilliseconds))
       if (line->find(text) != std::string::npos)
         return line;
     return std::nullopt;

@@ -69,7 +69,7 @@ TEST_F(ExchangeTest, InitializationSendsTheClientsRequestAndKeepsTheServersRecor
 }
 
 TEST_F(ExchangeTest, RefusedOrGarbledInitializationFailsTheOpen) {
-  const std::string replies[] = {testing::initResponseMessage(false, 30000), framed("\x00\x03\x15\x01\x7f")};
+  const std::string replies[] = {testing::initResponseMessage(false, 30000), framed(std::string("\x00\x03\x15\x01\x7f", 5))};
   for (const std::string& reply : replies) {
     FakeServer server({[reply](FakeConnection& c) {
       c.readMessage();

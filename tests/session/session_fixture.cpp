@@ -1,6 +1,7 @@
 #include "tests/session/session_fixture.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "base/settings.h"
 #include "session/network_wait_limit.h"
@@ -26,7 +27,7 @@ bool RecordingProgress::pollAbort() {
 }
 
 ConnectionScript afterInitialization(std::function<void(FakeConnection&)> rest, std::int32_t maxRecordSize) {
-  return [rest, maxRecordSize](FakeConnection& c) {
+  return [rest = std::move(rest), maxRecordSize](FakeConnection& c) {
     if (!c.readMessage())
       return;
     c.send(initResponseMessage(true, maxRecordSize));
@@ -36,7 +37,7 @@ ConnectionScript afterInitialization(std::function<void(FakeConnection&)> rest, 
 
 ConnectionScript answering(std::vector<std::string> replies, std::int32_t maxRecordSize) {
   return afterInitialization(
-      [replies](FakeConnection& c) {
+      [replies = std::move(replies)](FakeConnection& c) {
         for (const std::string& reply : replies) {
           if (!c.readMessage())
             return;

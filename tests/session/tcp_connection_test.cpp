@@ -161,7 +161,7 @@ class FullListener {
     port_ = ntohs(address.sin_port);
     for (int i = 0; i < kMaxFillers && !full_; ++i) {
       const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);  // non-blocking: goes on
       fillers_.push_back(fd);
       pollfd entry{fd, POLLOUT, 0};
       full_ = ::poll(&entry, 1, 200) == 0;
