@@ -15,6 +15,9 @@ std::optional<Command> CommandQueue::take() {
 }
 
 CommandQueue& commandQueue() {
+  // Button, list and input-line callbacks of FINAL CUT carry no pointer to
+  // the application: they post their commands here, and the application's
+  // loop takes them.
   static CommandQueue queue;
   return queue;
 }

@@ -22,6 +22,8 @@ void CommandSet::set(Command command, bool enable) {
 }
 
 CommandSet& commandSet() {
+  // Read by the menu items and the status line from FINAL CUT's draw and
+  // key callbacks, which reach no owner of their own: one set per program.
   static CommandSet set;
   return set;
 }

@@ -42,6 +42,8 @@ wchar_t pcCharacter(unsigned char byte) {
 namespace {
 
 ScreenCharacters& currentScreenCharacters() {
+  // Chosen once for the terminal at start-up and read by every widget's
+  // draw callback: one choice per program.
   static ScreenCharacters characters = ScreenCharacters::kUnicode;
   return characters;
 }

@@ -7,6 +7,8 @@ namespace ferret {
 namespace {
 
 std::map<int, std::vector<std::string>>& histories() {
+  // A history list outlives every dialog that shows it (each dialog is made
+  // for one use and deleted by FINAL CUT): the lists belong to the program.
   static std::map<int, std::vector<std::string>> lists;
   return lists;
 }

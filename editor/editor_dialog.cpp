@@ -14,6 +14,8 @@ constexpr int kPromptWidth = 40;
 constexpr int kPromptHeight = 7;
 
 EditorDialogPorts& ports() {
+  // editorDialogHandler is called from the editor's key callbacks, which have
+  // no pointer to the shell: the shell installs the ports here once.
   static EditorDialogPorts current;
   return current;
 }

@@ -34,6 +34,8 @@ bool replaceStep(TextEditor& editor, const SearchState& state, const ReplaceProm
 }  // namespace
 
 SearchState& sharedSearchState() {
+  // The last search and its options are shared by every editor window, so
+  // that Search again (Ctrl-L) repeats it in whichever window is in front.
   static SearchState state;
   return state;
 }

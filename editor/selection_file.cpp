@@ -43,6 +43,8 @@ void SelectionFile::close() {
 }
 
 SelectionFile& selectionFile() {
+  // Copy'n'Save appends to one file for the whole program, whichever window
+  // the text comes from.
   static SelectionFile file;
   return file;
 }

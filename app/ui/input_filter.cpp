@@ -49,6 +49,9 @@ struct Delivery {
 };
 
 Delivery& delivery() {
+  // FINAL CUT calls the installed delivery commands as plain function
+  // objects from its keyboard and mouse singletons: they can reach what they
+  // chain to only through program-wide state.
   static Delivery state;
   return state;
 }

@@ -17,6 +17,8 @@ struct HandoverState {
 };
 
 HandoverState& state() {
+  // The terminal's modes are one per process, and the exit hook that restores
+  // them (std::atexit) takes no argument: the state is the program's.
   static HandoverState handover;
   return handover;
 }
