@@ -42,6 +42,23 @@ inline constexpr HelpContext hcEditorWindow = 24;
 inline constexpr HelpContext hcStatusDialog = 25;
 /// An editor window showing a fetched document with the question's words lit.
 inline constexpr HelpContext hcLitDocument = 26;
+/// The editor's Find and Replace dialogs and its "Save file as" file dialog.
+inline constexpr HelpContext hcFind = 27;
+inline constexpr HelpContext hcReplace = 28;
+inline constexpr HelpContext hcSaveAs = 29;
+/// The Create Source dialog and the file dialog that names the new source file.
+inline constexpr HelpContext hcCreateSource = 30;
+inline constexpr HelpContext hcSaveSourceFile = 31;
+/// The file dialog of Sources, Edit a source.
+inline constexpr HelpContext hcEditSource = 32;
+/// The file dialog of a question window's Save.
+inline constexpr HelpContext hcSaveQuestion = 33;
+/// The file dialog that names Copy'n'Save's selection file.
+inline constexpr HelpContext hcCopyAndSave = 34;
+/// The file dialog that saves a fetched document too large or not text.
+inline constexpr HelpContext hcSaveDocument = 35;
+/// Message boxes and questions (errors, confirmations).
+inline constexpr HelpContext hcMessageBox = 36;
 
 /// The first topic number that no view carries.
 inline constexpr HelpContext kFirstFreeTopic = 1000;

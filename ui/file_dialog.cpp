@@ -200,10 +200,17 @@ void TFileDialog::cb_rowChanged() {
 
 Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
                       FileDialogButton button, int historyId, std::string& name, const FileChoiceCheck& check) {
+  return runFileDialog(wildcard, title, label, button, historyId, name, hcNoContext, check);
+}
+
+Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
+                      FileDialogButton button, int historyId, std::string& name, HelpContext context,
+                      const FileChoiceCheck& check) {
   if (dialogParent() == nullptr)
     return cmCancel;
-  return runModalDialog<std::string>(
-      std::make_unique<TFileDialog>(dialogParent(), wildcard, title, label, button, historyId, check), &name);
+  auto dialog = std::make_unique<TFileDialog>(dialogParent(), wildcard, title, label, button, historyId, check);
+  dialog->setHelpContext(context);
+  return runModalDialog<std::string>(std::move(dialog), &name);
 }
 
 }  // namespace ferret

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "desktop/commands.h"
+#include "desktop/help_contexts.h"
 
 namespace ferret {
 
@@ -45,9 +46,15 @@ enum class FileDialogButton { kOpen, kOk };
 using FileChoiceCheck = std::function<bool(const std::string& path)>;
 
 /// Runs the file dialog modally (see the top of this header). wildcard, title
-/// and label are the program's texts (label with its hotkey between tildes).
+/// and label are the program's texts (label with its hotkey between tildes);
+/// F1 in the dialog shows the help topic context.
 Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
                       FileDialogButton button, int historyId, std::string& name,
+                      const FileChoiceCheck& check = {});
+
+/// The same, with F1 in the dialog showing the help topic context.
+Command runFileDialog(std::string_view wildcard, std::string_view title, std::string_view label,
+                      FileDialogButton button, int historyId, std::string& name, HelpContext context,
                       const FileChoiceCheck& check = {});
 
 }  // namespace ferret

@@ -12,11 +12,12 @@
 #include <final/final.h>
 
 #include "desktop/commands.h"
+#include "desktop/help_context_holder.h"
 
 namespace ferret {
 
-/// A dialog run modally once, ended with a command.
-class TModalDialog : public finalcut::FDialog {
+/// A dialog run modally once, ended with a command; F1 in it shows its help context.
+class TModalDialog : public finalcut::FDialog, public HelpContextHolder {
  public:
   explicit TModalDialog(finalcut::FWidget* parent);
 

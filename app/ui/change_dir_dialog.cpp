@@ -30,7 +30,8 @@ std::string programText(const finalcut::FString& text) {
 
 }  // namespace
 
-TChDirDialog::TChDirDialog(finalcut::FWidget* parent) : TModalDialog(parent), HelpContextHolder(hcChangeDir) {
+TChDirDialog::TChDirDialog(finalcut::FWidget* parent) : TModalDialog(parent) {
+  setHelpContext(hcChangeDir);
   setText("Change Directory");
   directoryInput_.setLabelText("Directory &name");
   directoryInput_.setLabelOrientation(finalcut::FLineEdit::LabelOrientation::Above);

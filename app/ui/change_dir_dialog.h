@@ -26,7 +26,7 @@ inline constexpr int kChangeDirHistory = 0;
 inline constexpr const char* kInvalidDirectoryMessage = "Invalid directory";
 
 /// The change-directory dialog.
-class TChDirDialog final : public TModalDialog, public HelpContextHolder {
+class TChDirDialog final : public TModalDialog {
  public:
   explicit TChDirDialog(finalcut::FWidget* parent);
 

@@ -63,6 +63,14 @@ FString screenText(const char* text) {
   return FString(toDisplayText(text == nullptr ? "" : text, LineBreaks::kKeep));
 }
 
+/// The About box, with the help topic of the About item.
+class TAboutBox final : public FMessageBox, public HelpContextHolder {
+ public:
+  TAboutBox(const FString& caption, FString message, finalcut::FWidget* parent)
+      : FMessageBox(caption, std::move(message), ButtonType::Ok, ButtonType::Reject, ButtonType::Reject, parent),
+        HelpContextHolder(hcAbout) {}
+};
+
 }  // namespace
 
 namespace {
@@ -345,6 +353,9 @@ HelpContext TClientApp::currentHelpContext() const {
     const auto* holder = dynamic_cast<const HelpContextHolder*>(widget);
     if (holder != nullptr && holder->helpContext() != hcNoContext)
       return holder->helpContext();
+    // The toolkit's message boxes (errors, questions) share one topic.
+    if (dynamic_cast<const FMessageBox*>(widget) != nullptr)
+      return hcMessageBox;
   }
   return hcNoContext;
 }
@@ -451,8 +462,7 @@ void TClientApp::changeDirectory() {
 }
 
 void TClientApp::showAbout() {
-  FMessageBox box("About", screenText(kAboutText), FMessageBox::ButtonType::Ok, FMessageBox::ButtonType::Reject,
-                  FMessageBox::ButtonType::Reject, dialogParent());
+  TAboutBox box("About", screenText(kAboutText), dialogParent());
   box.setCenterText();
   box.exec();
   restoreTextCursor();

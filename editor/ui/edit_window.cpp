@@ -264,7 +264,8 @@ bool TClientEditWindow::saveAs() {
 
 void TClientEditWindow::copyAndSave() {
   selectionFile().copyAndSave(view_.editor().selectedText(), [](std::string& name) {
-    return runFileDialog("*.*", kSelectionDialogTitle, "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name);
+    return runFileDialog("*.*", kSelectionDialogTitle, "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name,
+                         hcCopyAndSave);
   });
 }
 

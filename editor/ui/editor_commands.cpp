@@ -19,7 +19,7 @@ void newEditor() {
 
 void openFile() {
   std::string name = "*.*";
-  if (runFileDialog("*.*", "Open file", "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name) != cmCancel)
+  if (runFileDialog("*.*", "Open file", "~N~ame", FileDialogButton::kOpen, kFileDialogHistory, name, hcOpen) != cmCancel)
     openEditWindow(name.c_str(), true);
 }
 

@@ -64,7 +64,7 @@ Command saveAsDialog(std::string& name) {
   const auto check = [current](const std::string& path) {
     return (current != "*.*" && isSameFile(path, current)) || confirmReplacing(path);
   };
-  return runFileDialog("*.*", "Save file as", "~N~ame", FileDialogButton::kOk, kSaveAsHistory, name, check);
+  return runFileDialog("*.*", "Save file as", "~N~ame", FileDialogButton::kOk, kSaveAsHistory, name, hcSaveAs, check);
 }
 
 DesktopArea desktopArea() {

@@ -92,6 +92,7 @@ class TFindDialog final : public TRecordDialog<FindDialogRecord> {
  public:
   explicit TFindDialog(finalcut::FWidget* parent) : TRecordDialog(parent) {
     setText("Find");
+    setHelpContext(hcFind);
     centre(*this, 38, 13);
     find_.place("~T~ext to find", {3, 3, 32, 4}, {3, 2, 15, 3}, {32, 3, 35, 4});
     for (std::size_t i = 0; i < options_.size(); ++i) {
@@ -134,6 +135,7 @@ class TReplaceDialog final : public TRecordDialog<ReplaceDialogRecord> {
  public:
   explicit TReplaceDialog(finalcut::FWidget* parent) : TRecordDialog(parent) {
     setText("Replace");
+    setHelpContext(hcReplace);
     centre(*this, 40, 17);
     find_.place("~T~ext to find", {3, 3, 34, 4}, {3, 2, 15, 3}, {34, 3, 37, 4});
     replacement_.place("~N~ew text", {3, 6, 34, 7}, {3, 5, 12, 6}, {34, 6, 37, 7});

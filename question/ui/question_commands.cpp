@@ -25,7 +25,7 @@ void newQuestion(Session& session) {
 void openQuestion(Session& session) {
   std::string path = kQuestionWildcard;
   if (runFileDialog(kQuestionWildcard, "Open Question", kNameLabel, FileDialogButton::kOpen, kFileDialogHistory,
-                    path) == cmCancel)
+                    path, hcOpenQuestion) == cmCancel)
     return;
   auto* window = makeClosableWindow<TQuestionWindow>(kOpenedQuestionBounds, path, session);
   // After a failure the window shows what could be read (nothing, when the
@@ -44,7 +44,7 @@ void saveQuestion(QuestionData& question, const std::string& title) {
   std::string name = kQuestionWildcard;
   const auto check = [](const std::string& chosen) { return confirmReplacing(questionSavePath(chosen)); };
   if (runFileDialog(kQuestionWildcard, "Save Question", kNameLabel, FileDialogButton::kOk, kFileDialogHistory,
-                    name, check) == cmCancel)
+                    name, hcSaveQuestion, check) == cmCancel)
     return;
   // The dialog's history holds the name as typed; the file's own name goes in front of it.
   const std::string path = questionSavePath(name);

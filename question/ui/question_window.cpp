@@ -248,7 +248,7 @@ std::optional<std::string> TQuestionWindow::askSaveFileName() {
     return confirmReplacing(path);
   };
   if (runFileDialog(kSaveFileWildcard, kSaveFileTitle, kSaveFileLabel, FileDialogButton::kOk, kFileDialogHistory,
-                    name, check) == cmCancel)
+                    name, hcSaveDocument, check) == cmCancel)
     return std::nullopt;
   return name;
 }

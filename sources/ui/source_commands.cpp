@@ -25,10 +25,11 @@ constexpr const char* kSourceWildcard = "*.src";
 constexpr const char* kNameLabel = "~N~ame";
 
 // The file picked in a file dialog for source files proposing name, or none
-// when cancelled.
+// when cancelled; context is the dialog's help topic.
 std::optional<std::string> chooseSourceFile(const char* title, FileDialogButton button, std::string name,
-                                            const FileChoiceCheck& check = {}) {
-  if (runFileDialog(kSourceWildcard, title, kNameLabel, button, kFileDialogHistory, name, check) == cmCancel)
+                                            HelpContext context, const FileChoiceCheck& check = {}) {
+  if (runFileDialog(kSourceWildcard, title, kNameLabel, button, kFileDialogHistory, name, context, check) ==
+      cmCancel)
     return std::nullopt;
   return name;
 }
@@ -37,7 +38,7 @@ std::optional<std::string> chooseSourceFile(const char* title, FileDialogButton 
 
 void editSource() {
   const std::string initial = std::string(localSourceDir) + kSourceWildcard;
-  const auto chosen = chooseSourceFile(kEditSourceTitle, FileDialogButton::kOpen, initial);
+  const auto chosen = chooseSourceFile(kEditSourceTitle, FileDialogButton::kOpen, initial, hcEditSource);
   if (chosen)
     (void)openEditWindow(chosen->c_str(), true);
 }
@@ -50,7 +51,8 @@ void createSource() {
   // Proposed in the file dialog, the directory must exist to be listed.
   (void)makeLocalSourceDirectory(localSourceDir);
   const auto check = [](const std::string& path) { return confirmReplacing(newSourceFilePath(path)); };
-  const auto chosen = chooseSourceFile(kSaveSourceTitle, FileDialogButton::kOk, localSourceDir, check);
+  const auto chosen =
+      chooseSourceFile(kSaveSourceTitle, FileDialogButton::kOk, localSourceDir, hcSaveSourceFile, check);
   if (!chosen)
     return;
   const std::string path = newSourceFilePath(*chosen);

@@ -34,6 +34,7 @@ TSourceDialog::TSourceDialog(finalcut::FWidget* parent, const TileRect& bounds, 
   saveButton_.addCallback(signal::kClicked, this, &TSourceDialog::cb_save);
   cancelButton_.addCallback(signal::kClicked, [this] { endModal(cmCancel); });
   nameInput_.setFocus();
+  setHelpContext(hcCreateSource);
 }
 
 void TSourceDialog::initLayout() {

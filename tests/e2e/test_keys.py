@@ -1,10 +1,12 @@
 """End-to-end tests of keys: Home and End whatever TERM says inside tmux,
-Enter on a check box of Replace, Ctrl-L for Search again.
+Enter on a check box of Replace, Ctrl-L for Search again, and F1 in every
+dialog showing its own help topic.
 
 Usage: python3 test_keys.py <path of the ferret binary> [unittest options]
 """
 
 import os
+import re
 import sys
 import time
 import unittest
@@ -13,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_harness import DEFAULT_TIMEOUT, POLL_INTERVAL, FerretSession  # noqa: E402
 
 FERRET = None
+HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "WAISHELP.HLP")
 
 # tmux sends Home and End as ESC [1~ and ESC [4~; xterm-256color's description
 # promises ESC OH and ESC OF, tmux-256color's the tmux forms.
@@ -131,6 +134,64 @@ class DialogKeys(KeysTest):
         session.wait_match(r" 1:4 ")
         session.keys("C-l")
         session.wait_match(r" 1:12 ")
+
+
+def flowed(lines):
+    """The screen's text as one line, frames and runs of blanks taken out."""
+    return re.sub(r"\s+", " ", " ".join(line.strip("\u2502 ") for line in lines))
+
+
+def new_editor(session):
+    session.keys("M-f")
+    session.wait_for("DOS shell")
+    session.keys("n")
+    session.wait_for("Untitled")
+    session.wait_match(r" 1:1 ")
+
+
+def select_a_word(session):
+    new_editor(session)
+    session.type_shown("abc")
+    session.press("S-Home")
+
+
+# Each dialog: what opens it (a setup step, then keys), a text of the dialog,
+# and a text of its own help topic.
+DIALOGS = [
+    ("Open file", None, ["F3"], "Open file", "Open (F3)"),
+    ("Open Question", None, ["F8"], "Open Question", "Open Question (F8)"),
+    ("Save Question", None, ["M-v"], "Save Question", "Choose the question file"),
+    ("Create Source", None, ["M-o", "c"], "Create Source", "Describe a new source"),
+    ("Edit a source", None, ["M-o", "e"], "Enter Local Source Datafile Name", "Choose one of your source files"),
+    ("Change dir", None, ["M-f", "c"], "Change Directory", "Changes the current directory"),
+    ("About", None, ["M-Space", "a"], "Version 0.04", "Shows a box with the version"),
+    ("Exit question", None, ["M-x"], "Do you really want to exit?", "Messages and questions"),
+    ("Editor window", new_editor, [], "Untitled", "Editor windows"),
+    ("Find", new_editor, ["M-e", "f"], "Text to find", "Whole words only skips"),
+    ("Replace", new_editor, ["M-e", "r"], "New text", "Prompt on replace asks"),
+    ("Save as", new_editor, ["M-f", "a"], "Save file as", "Choose the name under which"),
+    ("Copy'n'Save", select_a_word, ["M-c"], "Enter Filename to Save Selection", "Choose the file that collects"),
+]
+
+
+class HelpInDialogs(KeysTest):
+    def test_f1_in_each_dialog_shows_its_topic(self):
+        with open(HELP_FILE) as source:
+            help_text = source.read()
+        for name, setup, keys, shown, topic in DIALOGS:
+            with self.subTest(dialog=name):
+                session = self.started(help_file=help_text)
+                session.wait_for("Available")
+                if setup is not None:
+                    setup(session)
+                for key in keys:
+                    session.press(key)
+                session.wait_for(shown)
+                session.keys("F1")
+                # The topic's text is wrapped to the help window: compare it flowed.
+                lines = session.wait_until(lambda lines: topic in flowed(lines), "the topic %r" % topic)
+                self.assertNotIn("No help available", "\n".join(lines))
+                session.close()
 
 
 if __name__ == "__main__":
