@@ -7,16 +7,20 @@ tmux server (80x25, TERM=tmux-256color), polling the pane every 2 ms:
 
   ferret  open     Enter in the "Open file" dialog until the first line shows
           ctrl-end Ctrl-End until the frame shows the last line's number
+          pgdn     PgDn at the top until line 40 shows
           key      a typed character in the middle of the text until it shows
           find     Enter in the Find dialog until "Search string not found."
           save     F2 until the file on disk has the new size
           memory   resident memory after the open, less before it
   nano    open     starting "nano FILE" until the first line shows
           ctrl-end Ctrl-End until the last line shows
+          pgdn     PgDn at the top until line 40 shows
+          key      a typed character until it shows
 
 ferret's open starts when its file dialog takes the name, after the program
 is up; nano's includes its own start, which is a few milliseconds. Each
-figure is the median of the runs; the ratio is ferret's time over nano's.
+figure is the median of the runs; the ratio is ferret's time over nano's,
+for every key both programs have.
 
 With a ferret-server, the lit words of a fetched document are measured too:
 two documents of 30 000 bytes and 500 lines, the same but for one word of
@@ -49,6 +53,7 @@ POLL = 0.002
 TIMEOUT = 120
 SIZE = 20 * 1024 * 1024
 LAST_MARKER = "the last line"
+PAGE_MARKER = "0000040 the quick"  # on the second page of both programs, not on the first
 
 
 def tmux(socket, *arguments):
@@ -139,6 +144,11 @@ def ferret_run(binary, directory, lines):
         figures["ctrl-end"] = wait_for(socket, " %d:1 " % lines) - begin
         keys(socket, "C-Home")
         wait_for(socket, " 1:1 ")
+        begin = time.monotonic()
+        keys(socket, "NPage")
+        figures["pgdn"] = wait_for(socket, PAGE_MARKER) - begin
+        keys(socket, "C-Home")
+        wait_for(socket, " 1:1 ")
         for _ in range(5):  # to the middle of the text, a page at a time and then by line number
             keys(socket, "NPage")
         begin = time.monotonic()
@@ -178,6 +188,14 @@ def nano_run(directory, lines):
         begin = time.monotonic()
         keys(socket, "C-End")
         figures["ctrl-end"] = wait_for(socket, LAST_MARKER) - begin
+        keys(socket, "C-Home")
+        wait_for(socket, "0000000 the quick")
+        begin = time.monotonic()
+        keys(socket, "NPage")
+        figures["pgdn"] = wait_for(socket, PAGE_MARKER) - begin
+        begin = time.monotonic()
+        tmux(socket, "send-keys", "-t", "bench", "-l", "Q")
+        figures["key"] = wait(socket, lambda text: "Q0000" in text, "the typed character") - begin
     finally:
         tmux(socket, "kill-server")
     return figures
@@ -356,10 +374,11 @@ def main():
                 else:
                     print("%-7s %-9s %8.1f ms" % (program, key, value * 1000))
         if results["nano"]:
-            for key in ("open", "ctrl-end"):
+            print("side by side   ferret      nano   ferret / nano")
+            for key in ("open", "ctrl-end", "pgdn", "key"):
                 ours = statistics.median(row[key] for row in results["ferret"])
                 theirs = statistics.median(row[key] for row in results["nano"])
-                print("ratio   %-9s %8.2f (ferret / nano)" % (key, ours / theirs))
+                print("%-9s %8.1f ms %6.1f ms %8.2f" % (key, ours * 1000, theirs * 1000, ours / theirs))
         else:
             print("nano is not installed: no baseline")
     finally:

@@ -10,6 +10,10 @@ time until the Edit menu shows: keys are handled in order, so by then every
 page has been moved and drawn. The Alt-E alone (the menu's own latency) is
 measured too and taken off. Home goes back to the top between runs.
 
+Single keys, each until its effect shows (median of 20): one PgDn in the
+4000 results (until the rows change), Alt-E until the Edit menu is drawn,
+and Tab from the Query line to Max Docs (until the cursor moves there).
+
 Beside it, in the same run, the C++ benchmark ferret_list_scroll_bench does
 the same 800 pages over the list's cursor, making the display text of the
 rows in view, without a terminal.
@@ -144,6 +148,44 @@ def results_rows(tmux):
     return tmux.screen().split("\n")[13:18]
 
 
+def cursor(tmux):
+    return tmux("display-message", "-p", "-t", "bench", "#{cursor_x},#{cursor_y}").stdout.strip()
+
+
+def until_changed(read, before, timeout=60):
+    start = time.monotonic()
+    while read() == before:
+        if time.monotonic() - start > timeout:
+            raise RuntimeError("nothing changed")
+        time.sleep(POLL)
+    return time.monotonic()
+
+
+def single_keys(tmux, times=20):
+    """One PgDn in the results, Alt-E, Tab from Query to Max Docs: seconds each."""
+    pages, menus, tabs = [], [], []
+    for _ in range(times):
+        menu_after(tmux, ["Home"])
+        before = results_rows(tmux)
+        start = time.monotonic()
+        tmux.keys("NPage")
+        pages.append(until_changed(lambda: results_rows(tmux), before) - start)
+        menus.append(menu_after(tmux, []))
+    tmux.click(8, 12)  # Query
+    time.sleep(0.2)
+    for _ in range(times):
+        before = cursor(tmux)
+        start = time.monotonic()
+        tmux.keys("Tab")
+        tabs.append(until_changed(lambda: cursor(tmux), before) - start)
+        before = cursor(tmux)
+        tmux.keys("BTab")
+        until_changed(lambda: cursor(tmux), before)
+    tmux.click(7, 14)  # back to the first result
+    time.sleep(0.2)
+    return pages, menus, tabs
+
+
 def measure_ui(ferret, server, runs):
     directory = tempfile.mkdtemp(prefix="ferret-bench-")
     tmux = Tmux("ferret-list-bench-%d" % os.getpid())
@@ -154,6 +196,7 @@ def measure_ui(ferret, server, runs):
         tmux("new-session", "-d", "-s", "bench", "-x", "80", "-y", "25",
              "cd %s && env LANG=C.UTF-8 %s" % (shlex.quote(directory), shlex.quote(ferret)))
         run_question(tmux)
+        singles = single_keys(tmux)
         scrolls, menus = [], []
         for _ in range(runs):
             menus.append(menu_after(tmux, []))
@@ -163,7 +206,7 @@ def measure_ui(ferret, server, runs):
             if results_rows(tmux) != at_end:
                 raise RuntimeError("PgDn did not reach the end of the list")
             menu_after(tmux, ["Home"])
-        return scrolls, menus
+        return scrolls, menus, singles
     finally:
         tmux("kill-server")
         if process is not None:
@@ -185,7 +228,7 @@ def main():
         sys.exit(__doc__)
     ferret, server, baseline = (os.path.abspath(path) for path in sys.argv[1:4])
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
-    scrolls, menus = measure_ui(ferret, server, runs)
+    scrolls, menus, (pages, menu_keys, tabs) = measure_ui(ferret, server, runs)
     alone = measure_baseline(baseline)
     ui = statistics.median(scrolls) - statistics.median(menus)
     ms = lambda values: "median %.1f ms, min %.1f ms, max %.1f ms" % (
@@ -195,6 +238,10 @@ def main():
     print("the scroll less the menu:                                   %.1f ms" % (ui * 1000))
     print("the same pages without the terminal (cursor and row texts): %s" % ms(alone))
     print("ratio, ferret to without the terminal:                      %.0f" % (ui / statistics.median(alone)))
+    print("single keys until their effect shows (%d each):" % len(pages))
+    print("  PgDn in 4000 results:                                     %s" % ms(pages))
+    print("  Alt-E, the Edit menu:                                     %s" % ms(menu_keys))
+    print("  Tab, Query to Max Docs in the question window:            %s" % ms(tabs))
 
 
 if __name__ == "__main__":
