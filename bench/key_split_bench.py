@@ -68,24 +68,19 @@ class Terminal:
             os.write(self.fd, b"\x1b[1;1R")
 
     def wait_for(self, text, timeout=30):
+        """Reads until text has arrived; returns the time it did."""
         got = b""
         deadline = time.monotonic() + timeout
         while text not in got:
-            if time.monotonic() > deadline:
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([self.fd], [], [], max(left, 0))
+            if not ready:
                 raise RuntimeError("timed out waiting for %r" % text)
-            got += self.read(0.05)
-        return got
-
-    def first_output_after(self, data, timeout=5):
-        self.read(0.3)  # drain
-        start = time.monotonic()
-        os.write(self.fd, data)
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            raise RuntimeError("no output")
-        elapsed = time.monotonic() - start
-        self.read(0.3)
-        return elapsed
+            chunk = os.read(self.fd, 65536)
+            self._answer(chunk)
+            got += chunk
+        self.output += got
+        return time.monotonic()
 
     def send_split(self, first, pause, rest):
         os.write(self.fd, first)
@@ -127,12 +122,17 @@ def split_mouse(terminal, pause):
 
 
 def lone_escape(terminal, times=10):
+    """Seconds from a lone Esc until the File menu is gone: the label under
+    it ("Available") is drawn again."""
     values = []
     for _ in range(times):
         terminal.read(0.3)
         os.write(terminal.fd, b"\x1bf")  # Alt-F: the File menu
         terminal.wait_for(b"OS shell")
-        values.append(terminal.first_output_after(b"\x1b"))
+        terminal.read(0.3)
+        start = time.monotonic()
+        os.write(terminal.fd, b"\x1b")
+        values.append(terminal.wait_for(b"vailable") - start)
     return values
 
 

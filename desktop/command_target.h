@@ -26,7 +26,8 @@ class CommandTarget {
   }
 };
 
-/// Marks a window that Tile and Cascade arrange (the editor windows).
+/// Marks a window that Tile and Cascade may resize to its place (the editor
+/// windows); the others keep their size.
 class Tileable {
  public:
   virtual ~Tileable() = default;

@@ -1,5 +1,6 @@
 #include "desktop/tile_geometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ferret {
@@ -70,6 +71,25 @@ std::vector<TileRect> cascadeRects(int count, const TileRect& area, int minWidth
   for (int offset = count - 1; offset >= 0; --offset)
     rects.push_back({area.ax + offset, area.ay + offset, area.bx, area.by});
   return rects;
+}
+
+namespace {
+
+/// The start of a span of length (no longer than high - low) moved into [low, high).
+int fitSpan(int start, int length, int low, int high) {
+  if (start + length > high)
+    start = high - length;
+  return std::max(start, low);
+}
+
+}  // namespace
+
+TileRect fitRect(const TileRect& rect, const TileRect& area) {
+  const int width = std::min(rect.width(), area.width());
+  const int height = std::min(rect.height(), area.height());
+  const int ax = fitSpan(rect.ax, width, area.ax, area.bx);
+  const int ay = fitSpan(rect.ay, height, area.ay, area.by);
+  return {ax, ay, ax + width, ay + height};
 }
 
 }  // namespace ferret

@@ -47,4 +47,8 @@ std::vector<TileRect> tileRects(int count, const TileRect& area);
 /// by minHeight.
 std::vector<TileRect> cascadeRects(int count, const TileRect& area, int minWidth, int minHeight);
 
+/// rect moved into area as little as it takes, and cut to area's size where
+/// it is larger: a window opened on a desktop too small for it.
+TileRect fitRect(const TileRect& rect, const TileRect& area);
+
 }  // namespace ferret

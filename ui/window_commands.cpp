@@ -27,9 +27,17 @@ TileRect desktopArea() {
   return {0, 0, width, std::max(1, height - 2)};
 }
 
-void placeWindow(finalcut::FDialog* window, const TileRect& rect) {
+void placeWindow(finalcut::FDialog* window, const TileRect& cell) {
   if (window->isZoomed())
     window->zoomWindow();
+  TileRect rect = cell;
+  if (dynamic_cast<Tileable*>(window) == nullptr) {
+    // A window laid out at a fixed size (a question window) keeps it and
+    // goes to its cell's corner, as far into the desktop as it fits.
+    rect = fitRect({cell.ax, cell.ay, cell.ax + static_cast<int>(window->getWidth()),
+                    cell.ay + static_cast<int>(window->getHeight())},
+                   desktopArea());
+  }
   // Toolkit positions are 1-based and, for the desktop's windows, count from
   // the desktop's first row, just below the menu bar.
   window->setGeometry(finalcut::FPoint{rect.ax + 1, rect.ay + 1},
@@ -37,12 +45,9 @@ void placeWindow(finalcut::FDialog* window, const TileRect& rect) {
   window->redraw();
 }
 
-std::vector<finalcut::FDialog*> tileableWindows() {
-  std::vector<finalcut::FDialog*> windows;
-  for (finalcut::FDialog* window : desktopWindows(false))
-    if (dynamic_cast<Tileable*>(window) != nullptr)
-      windows.push_back(window);
-  return windows;
+/// Every window that Tile and Cascade arrange: all that are shown.
+std::vector<finalcut::FDialog*> arrangedWindows() {
+  return desktopWindows(false);
 }
 
 // The desktop (the main widget) with its background and every window on it;
@@ -78,18 +83,16 @@ std::vector<finalcut::FDialog*> desktopWindows(bool includeHidden) {
 }
 
 bool hasTileableWindow() {
-  const auto windows = desktopWindows(true);
-  return std::any_of(windows.begin(), windows.end(),
-                     [](finalcut::FDialog* window) { return dynamic_cast<Tileable*>(window) != nullptr; });
+  return !desktopWindows(true).empty();
 }
 
 void tileWindows() {
-  const auto windows = tileableWindows();
+  const auto windows = arrangedWindows();
   arrange(windows, tileRects(static_cast<int>(windows.size()), desktopArea()));
 }
 
 void cascadeWindows() {
-  const auto windows = tileableWindows();
+  const auto windows = arrangedWindows();
   arrange(windows, cascadeRects(static_cast<int>(windows.size()), desktopArea(), kMinimumWindowWidth,
                                 kMinimumWindowHeight));
 }

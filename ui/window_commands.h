@@ -3,9 +3,10 @@
 //
 // The windows are the toolkit's dialogs on the desktop (question windows,
 // editor windows); the menu bar, the status line and the gadgets are not
-// among them. Tile and Cascade arrange only the visible windows that are
-// Tileable (editor windows) over the desktop's area between the menu bar and
-// the status line; the others keep their place.
+// among them. Tile and Cascade arrange every visible window over the
+// desktop's area between the menu bar and the status line: a Tileable window
+// (an editor window) takes the whole of its place, a window of a fixed size
+// (a question window) keeps its size at its place's top left corner.
 
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace ferret {
 /// The desktop's dialogs, frontmost first; hidden ones only when asked.
 std::vector<finalcut::FDialog*> desktopWindows(bool includeHidden);
 
-/// Whether any desktop window, hidden ones included, is Tileable.
+/// Whether there is a desktop window, hidden ones included, to arrange.
 bool hasTileableWindow();
 
 void tileWindows();

@@ -241,16 +241,28 @@ void TClientApp::idle() {
     statusLine_.updateCommandStates();
   }
   desktop_.redrawAfterResize();
+  followTerminalSize();
   refocusAfterClose();
   clock_.refresh();
   heap_.refresh();
-  if (mainLoopRunning_ && firstIdlePending_) {
+  // On a terminal too small the first question window waits for it to grow,
+  // so that it opens at its own size.
+  if (mainLoopRunning_ && firstIdlePending_ && !sizeGuard_.active()) {
     firstIdlePending_ = false;
     newQuestion(session_);
   }
   const bool tileable = hasTileableWindow();
   commandSet().set(cmTile, tileable);
   commandSet().set(cmCascade, tileable);
+}
+
+void TClientApp::followTerminalSize() {
+  if (!sizeGuard_.follow())
+    return;
+  // Back from too small: every row of the screen anew.
+  redraw();
+  desktop_.redraw();
+  forceTerminalUpdate();
 }
 
 void TClientApp::refocusAfterClose() {
@@ -283,6 +295,8 @@ void TClientApp::returnFocusFromClosedMenu() {
 }
 
 bool TClientApp::filterKey(FKey key) {
+  if (sizeGuard_.active())
+    return true;  // nothing to be seen, nothing to be done
   returnFocusFromClosedMenu();
   if (key == FKey::Escape && leaveSelectedMenuBar())
     return true;

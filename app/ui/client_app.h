@@ -19,8 +19,10 @@
 //
 // Idle work, on every pass of the event loop and at least ten times a
 // second: the menus follow the command set, the gadgets refresh, Tile and
-// Cascade are enabled while a Tileable window exists, and the first pass
-// of the main loop opens a question window.
+// Cascade are enabled while a window exists, the size guard follows the
+// terminal (app/ui/size_guard.h: below 80x24 only a line saying so is
+// shown and keys do nothing), and the first pass of the main loop opens a
+// question window.
 
 #include <functional>
 #include <optional>
@@ -31,6 +33,7 @@
 #include "app/ui/client_menus.h"
 #include "app/ui/gadgets.h"
 #include "app/ui/key_bindings.h"
+#include "app/ui/size_guard.h"
 #include "app/ui/status_line.h"
 #include "desktop/commands.h"
 #include "desktop/help_contexts.h"
@@ -98,6 +101,7 @@ class TClientApp final : public finalcut::FApplication {
 
  private:
   void showInputEffect();
+  void followTerminalSize();
   bool filterKey(finalcut::FKey key);
   void returnFocusFromClosedMenu();
   bool leaveSelectedMenuBar();
@@ -127,6 +131,7 @@ class TClientApp final : public finalcut::FApplication {
   TStatusLine statusLine_{&desktop_};
   TClockGadget clock_{&desktop_};
   THeapGadget heap_{&desktop_};
+  TSizeGuard sizeGuard_{&desktop_};
   std::vector<KeyBinding> bindings_;
   std::uint64_t seenCommandChanges_ = ~std::uint64_t{0};
   bool firstIdlePending_ = true;

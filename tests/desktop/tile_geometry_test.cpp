@@ -82,5 +82,22 @@ TEST(TileGeometry, CascadeOffsetsFrontmostFurthest) {
   EXPECT_TRUE(cascadeRects(20, {0, 0, 80, 23}, 16, 6).empty());  // the last would be too small
 }
 
+TEST(TileGeometry, AWindowIsFittedIntoTheDesktop) {
+  const TileRect desktop{0, 0, 80, 22};  // an 80x24 terminal less the menu bar and the status line
+  struct Case {
+    TileRect window;
+    TileRect fitted;
+  } cases[] = {
+      {{4, 1, 74, 23}, {4, 0, 74, 22}},    // the question window at 80x24: one row up
+      {{4, 1, 74, 22}, {4, 1, 74, 22}},    // fits already
+      {{70, 5, 100, 10}, {50, 5, 80, 10}}, // sticks out at the right
+      {{-3, -2, 10, 5}, {0, 0, 13, 7}},    // above and left of the desktop
+      {{0, 0, 90, 30}, {0, 0, 80, 22}},    // larger than the desktop
+      {{10, 10, 20, 40}, {10, 0, 20, 22}}, // taller than the desktop
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fitRect(c.window, desktop), c.fitted) << c.window.ax << "," << c.window.ay;
+}
+
 }  // namespace
 }  // namespace ferret
