@@ -328,7 +328,7 @@ class Gadgets(ShellTest):
 
     def test_desktop_redrawn_after_a_resize_without_input(self):
         session = self.emptied()
-        for width, height in ((70, 20), (100, 30)):
+        for width, height in ((90, 26), (100, 30), (80, 24)):
             session.tmux("resize-window", "-t", "ferret", "-x", str(width), "-y", str(height))
             session.height = height
             # No key is sent: every desktop row must come back by itself.

@@ -1,5 +1,6 @@
 """End-to-end tests of the screen's size: every window fits the desktop at
-80x24, and a smaller terminal shows only a line saying so until it grows.
+80x24, Tile lays out every window, and a smaller terminal shows only a line
+saying so until it grows.
 
 Usage: python3 test_sizes.py <path of the ferret binary> [unittest options]
 """
@@ -49,6 +50,22 @@ class At80x24(SizesTest):
                 self.assertTrue(lines[-1].startswith(STATUS_LINE))
                 self.assertTrue(lines[0].startswith(MENU_BAR))
                 session.press("Escape", lambda lines: title not in "\n".join(lines))
+
+
+class Tile(SizesTest):
+    def test_tile_lays_out_the_question_window_too(self):
+        session = self.session(80, 24)
+        session.wait_for("Available")
+        session.press("M-f")
+        session.wait_for("DOS shell")
+        session.press("n")
+        session.wait_for("Untitled")
+        session.press("M-w")
+        session.wait_for("Cascade")
+        # Two windows, one above the other, the one in front (the editor) below.
+        lines = session.press("t", lambda lines: "Untitled" in lines[12] and "New Question" in lines[1])
+        self.assertTrue(lines[1].startswith(" -"), lines[1])  # the question window at the left edge
+        self.assertTrue(lines[12].startswith(" -"), lines[12])
 
 
 class TooSmall(SizesTest):
