@@ -7,14 +7,14 @@ tmux server (80x25, TERM=tmux-256color), polling the pane every 2 ms:
 
   ferret  open     Enter in the "Open file" dialog until the first line shows
           ctrl-end Ctrl-End until the frame shows the last line's number
-          pgdn     PgDn at the top until line 40 shows
+          pgdn     PgDn at the top until line 30 shows
           key      a typed character in the middle of the text until it shows
           find     Enter in the Find dialog until "Search string not found."
           save     F2 until the file on disk has the new size
           memory   resident memory after the open, less before it
   nano    open     starting "nano FILE" until the first line shows
           ctrl-end Ctrl-End until the last line shows
-          pgdn     PgDn at the top until line 40 shows
+          pgdn     PgDn at the top until line 30 shows
           key      a typed character until it shows
 
 ferret's open starts when its file dialog takes the name, after the program
@@ -53,7 +53,7 @@ POLL = 0.002
 TIMEOUT = 120
 SIZE = 20 * 1024 * 1024
 LAST_MARKER = "the last line"
-PAGE_MARKER = "0000040 the quick"  # on the second page of both programs, not on the first
+PAGE_MARKER = "0000030 the quick"  # on the second page of both programs, not on the first
 
 
 def tmux(socket, *arguments):
