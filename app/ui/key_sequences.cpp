@@ -15,10 +15,10 @@ namespace {
 /// less one: Shift 1, Alt 2, Ctrl 4 added up.
 using Variants = std::array<FKey, 8>;
 
-#define FERRET_VARIANTS(Plain, lower)                                                                        \
-  Variants {                                                                                                 \
-    FKey::Plain, FKey::Shift_##lower, FKey::Meta_##lower, FKey::Shift_Meta_##lower, FKey::Ctrl_##lower,      \
-        FKey::Shift_Ctrl_##lower, FKey::Ctrl_Meta_##lower, FKey::Shift_Ctrl_Meta_##lower                     \
+#define FERRET_VARIANTS(Plain, lower)                                                                   \
+  Variants {                                                                                            \
+    FKey::Plain, FKey::Shift_##lower, FKey::Meta_##lower, FKey::Shift_Meta_##lower, FKey::Ctrl_##lower, \
+        FKey::Shift_Ctrl_##lower, FKey::Ctrl_Meta_##lower, FKey::Shift_Ctrl_Meta_##lower                \
   }
 
 constexpr std::size_t kShift = 1;
@@ -75,7 +75,8 @@ std::vector<KeySequence> makeCommonKeySequences() {
 #undef FERRET_VARIANTS
 
 bool sameSequence(const std::string& bytes, const char* sequence, std::size_t length) {
-  return sequence != nullptr && length != 0 && bytes.size() == length && std::memcmp(bytes.data(), sequence, length) == 0;
+  return sequence != nullptr && length != 0 && bytes.size() == length &&
+         std::memcmp(bytes.data(), sequence, length) == 0;
 }
 
 bool isCommonSequence(const char* sequence, std::size_t length) {
@@ -92,7 +93,8 @@ const std::vector<KeySequence>& commonKeySequences() {
   return sequences;
 }
 
-FKey lookUpSequence(const std::string& bytes, const FKeyMap::KeyCapMapType& terminal, const FKeyMap::KeyMapType& known) {
+FKey lookUpSequence(const std::string& bytes, const FKeyMap::KeyCapMapType& terminal,
+                    const FKeyMap::KeyMapType& known) {
   for (const FKeyMap::KeyCapMap& entry : terminal)
     if (sameSequence(bytes, entry.string, entry.length))
       return entry.num;

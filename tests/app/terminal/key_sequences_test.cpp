@@ -53,15 +53,29 @@ TEST(KeySequences, TheEncodingsTerminalsSend) {
     FKey key;
   };
   const Case cases[] = {
-      {"\033[1~", FKey::Home},           {"\033[4~", FKey::End},              // tmux, screen, the Linux console
-      {"\033[7~", FKey::Home},           {"\033[8~", FKey::End},              // rxvt
-      {"\033OH", FKey::Home},            {"\033[F", FKey::End},               // xterm
-      {"\033[2~", FKey::Insert},         {"\033[3~", FKey::Del_char},         {"\033[5~", FKey::Page_up},
-      {"\033[6~", FKey::Page_down},      {"\033OA", FKey::Up},                {"\033[D", FKey::Left},
-      {"\033[1;5F", FKey::Ctrl_end},     {"\033[1;2A", FKey::Shift_up},       {"\033[1;6D", FKey::Shift_Ctrl_left},
-      {"\033[6;5~", FKey::Ctrl_page_down}, {"\033[3;2~", FKey::Shift_del_char}, {"\033[1;5~", FKey::Ctrl_home},
-      {"\033[7^", FKey::Ctrl_home},      {"\033[8$", FKey::Shift_end},        {"\033[2@", FKey::Shift_Ctrl_insert},
-      {"\033[4;3~", FKey::Meta_end},     {"\033[1;8B", FKey::Shift_Ctrl_Meta_down},
+      {"\033[1~", FKey::Home},
+      {"\033[4~", FKey::End},  // tmux, screen, the Linux console
+      {"\033[7~", FKey::Home},
+      {"\033[8~", FKey::End},  // rxvt
+      {"\033OH", FKey::Home},
+      {"\033[F", FKey::End},  // xterm
+      {"\033[2~", FKey::Insert},
+      {"\033[3~", FKey::Del_char},
+      {"\033[5~", FKey::Page_up},
+      {"\033[6~", FKey::Page_down},
+      {"\033OA", FKey::Up},
+      {"\033[D", FKey::Left},
+      {"\033[1;5F", FKey::Ctrl_end},
+      {"\033[1;2A", FKey::Shift_up},
+      {"\033[1;6D", FKey::Shift_Ctrl_left},
+      {"\033[6;5~", FKey::Ctrl_page_down},
+      {"\033[3;2~", FKey::Shift_del_char},
+      {"\033[1;5~", FKey::Ctrl_home},
+      {"\033[7^", FKey::Ctrl_home},
+      {"\033[8$", FKey::Shift_end},
+      {"\033[2@", FKey::Shift_Ctrl_insert},
+      {"\033[4;3~", FKey::Meta_end},
+      {"\033[1;8B", FKey::Shift_Ctrl_Meta_down},
   };
   const FKeyMap::KeyCapMapType result = withCommonSequences(xtermLikeTerminal(), FKeyMap::getKeyMap());
   for (const Case& test : cases)
