@@ -15,9 +15,11 @@ TEST(HandlerSlotTest, CallsTheInstalledHandlerAndGivesBackTheOneItReplaces) {
   HandlerSlot<const std::string&, int> slot;
   EXPECT_FALSE(slot.call("nobody listens", 0));
   std::vector<std::string> heard;
-  EXPECT_FALSE(slot.install([&](const std::string& text, int n) { heard.push_back("first " + text + std::to_string(n)); }));
+  EXPECT_FALSE(
+      slot.install([&](const std::string& text, int n) { heard.push_back("first " + text + std::to_string(n)); }));
   EXPECT_TRUE(slot.call("a", 1));
-  auto first = slot.install([&](const std::string& text, int n) { heard.push_back("second " + text + std::to_string(n)); });
+  auto first =
+      slot.install([&](const std::string& text, int n) { heard.push_back("second " + text + std::to_string(n)); });
   EXPECT_TRUE(slot.call("b", 2));
   ASSERT_TRUE(first);
   first("c", 3);  // the one given back still works

@@ -20,27 +20,27 @@ TEST(Utf8SequenceTest, ReadsWellFormedSequencesAndRefusesEveryOtherKind) {
   const SequenceCase cases[] = {
       {"A", 1, U'A'},
       {std::string_view("\0", 1), 1, 0},
-      {"\xC2\xA0", 2, 0xA0},                 // the smallest two-byte code
+      {"\xC2\xA0", 2, 0xA0},  // the smallest two-byte code
       {"\xDF\xBF", 2, 0x7FF},
       {"\xE2\x89\xA1", 3, 0x2261},
-      {"\xED\x9F\xBF", 3, 0xD7FF},           // just below the surrogates
-      {"\xEE\x80\x80", 3, 0xE000},           // just above them
+      {"\xED\x9F\xBF", 3, 0xD7FF},  // just below the surrogates
+      {"\xEE\x80\x80", 3, 0xE000},  // just above them
       {"\xF0\x9F\x98\x80", 4, 0x1F600},
-      {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},     // the largest code
-      {"\x80", 0, 0},                        // a continuation byte alone
-      {"\xC0\xAF", 0, 0},                    // overlong two bytes
+      {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},  // the largest code
+      {"\x80", 0, 0},                     // a continuation byte alone
+      {"\xC0\xAF", 0, 0},                 // overlong two bytes
       {"\xC1\xBF", 0, 0},
-      {"\xE0\x9F\xBF", 0, 0},                // overlong three bytes
-      {"\xF0\x8F\xBF\xBF", 0, 0},            // overlong four bytes
-      {"\xED\xA0\x80", 0, 0},                // a surrogate
+      {"\xE0\x9F\xBF", 0, 0},      // overlong three bytes
+      {"\xF0\x8F\xBF\xBF", 0, 0},  // overlong four bytes
+      {"\xED\xA0\x80", 0, 0},      // a surrogate
       {"\xED\xBF\xBF", 0, 0},
-      {"\xF4\x90\x80\x80", 0, 0},            // above U+10FFFF
+      {"\xF4\x90\x80\x80", 0, 0},  // above U+10FFFF
       {"\xF5\x80\x80\x80", 0, 0},
       {"\xFF", 0, 0},
-      {"\xC3", 0, 0},                        // cut short
+      {"\xC3", 0, 0},  // cut short
       {"\xE2\x89", 0, 0},
       {"\xF0\x9F\x98", 0, 0},
-      {"\xC3(", 0, 0},                       // a lead byte before a non-continuation byte
+      {"\xC3(", 0, 0},  // a lead byte before a non-continuation byte
       {"\xE2\x89(", 0, 0},
   };
   for (const SequenceCase& c : cases) {
@@ -64,9 +64,13 @@ TEST(Utf8SequenceTest, ReadsAtAnOffsetAndNeverBeyondTheEnd) {
 TEST(Utf8SequenceTest, TextIsUtf8OnlyWhenEverySequenceIs) {
   EXPECT_TRUE(isUtf8Text(""));
   EXPECT_TRUE(isUtf8Text("plain ASCII text, longer than eight bytes"));
-  EXPECT_TRUE(isUtf8Text("Gr\xC3\xBC\xC3\x9F" "e \xE2\x89\xA1 \xF0\x9F\x98\x80"));
-  EXPECT_FALSE(isUtf8Text("Gr\xFC\xDF" "e"));                       // Latin-1
-  EXPECT_FALSE(isUtf8Text("eight ok\xC3"));                        // cut at the end, after a fast ASCII block
+  EXPECT_TRUE(
+      isUtf8Text("Gr\xC3\xBC\xC3\x9F"
+                 "e \xE2\x89\xA1 \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(
+      isUtf8Text("Gr\xFC\xDF"
+                 "e"));                                               // Latin-1
+  EXPECT_FALSE(isUtf8Text("eight ok\xC3"));                           // cut at the end, after a fast ASCII block
   EXPECT_FALSE(isUtf8Text("sixteen bytes ok\xED\xA0\x80 and more"));  // a surrogate behind two blocks
   EXPECT_FALSE(isUtf8Text("\xC0\xAF"));
 }
