@@ -12,7 +12,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import FerretSession, poll  # noqa: E402
+from tmux_harness import FerretSession  # noqa: E402
 
 FERRET = None
 NOT_FOUND = "Search string not found."
@@ -53,19 +53,6 @@ class EditorTest(unittest.TestCase):
         """Waits until the frame shows the cursor at line:column."""
         return session.wait_match(r"[ *] %d:%d " % (line, column))
 
-    def wait_file(self, session, name, expected):
-        """Waits until the file holds exactly the bytes expected."""
-        seen = {"content": None}
-
-        def written():
-            try:
-                with open(session.path(name), "rb") as source:
-                    seen["content"] = source.read()
-            except FileNotFoundError:
-                return None
-            return True if seen["content"] == expected else None
-        poll(written, lambda: "%s holds %r, not %r" % (name, seen["content"], expected))
-
     def new_editor(self, session):
         """Opens an untitled editor through File, New; returns once typing reaches it."""
         self.menu(session, "M-f", "DOS shell", "n")
@@ -97,7 +84,7 @@ class OpenEditSave(EditorTest):
         self.wait_position(session, 4, 10)
         session.wait_for("\u03b4       !")
         session.keys("F2")
-        self.wait_file(session, "doc.txt", b"alpha\r\nbeta \xe9\x80\r\ngamma\r\n\xce\xb4\t!")
+        session.wait_file("doc.txt", b"alpha\r\nbeta \xe9\x80\r\ngamma\r\n\xce\xb4\t!")
         session.wait_match(r"   4:10 ")  # saved: no mark
 
     def test_an_unknown_name_opens_empty_and_saving_creates_the_file(self):
@@ -106,7 +93,7 @@ class OpenEditSave(EditorTest):
         session.type("first")
         self.wait_position(session, 1, 6)
         session.keys("F2")
-        self.wait_file(session, "new.txt", b"first")
+        session.wait_file("new.txt", b"first")
 
 
 class TypingAndPasting(EditorTest):
@@ -123,7 +110,7 @@ class TypingAndPasting(EditorTest):
         session.wait_progress(lambda lines: frame_position(lines) == (121, 1), "the paste's end at 121:1",
                               frame_position)
         session.keys("F2")
-        self.wait_file(session, "pasted.txt", pasted.encode("utf-8"))
+        session.wait_file("pasted.txt", pasted.encode("utf-8"))
 
     def test_wide_characters_take_two_cells_and_the_cursor_never_lands_inside(self):
         session = self.started()
@@ -157,7 +144,7 @@ class Clipboard(EditorTest):
         session.keys("S-Insert")  # Paste
         session.wait_match(r"\* 2:11 ")
         session.keys("F2")
-        self.wait_file(session, "copy.txt", b"alpha beta\nalpha beta")
+        session.wait_file("copy.txt", b"alpha beta\nalpha beta")
 
 
 class CopyAndSave(EditorTest):
@@ -174,7 +161,7 @@ class CopyAndSave(EditorTest):
         session.type("selections.txt")
         session.keys("Enter")
         session.wait_gone("Enter Filename to Save Selection")
-        self.wait_file(session, "selections.txt", b"one\n=====\n")
+        session.wait_file("selections.txt", b"one\n=====\n")
         # The second selection is made backwards, over a line end.
         session.keys("Down")
         self.wait_position(session, 2, 4)
@@ -183,7 +170,7 @@ class CopyAndSave(EditorTest):
         session.keys("S-Up")
         self.wait_position(session, 1, 8)
         session.keys("M-c")
-        self.wait_file(session, "selections.txt", b"one\n=====\n\nthree four\n=====\n")
+        session.wait_file("selections.txt", b"one\n=====\n\nthree four\n=====\n")
         self.assertNotIn("Enter Filename to Save Selection", session.text())
 
     def test_without_a_selection_nothing_is_asked(self):
@@ -240,7 +227,7 @@ class FindAndReplace(EditorTest):
         session.keys("Enter")
         session.wait_gone("New text")
         session.keys("F2")
-        self.wait_file(session, "pets.txt", b"bird dog bird\nbirdalog\n")
+        session.wait_file("pets.txt", b"bird dog bird\nbirdalog\n")
         self.assertNotIn(NOT_FOUND, session.text())
 
 
@@ -275,7 +262,7 @@ class FindAndReplace(EditorTest):
         session.keys("n")
         session.wait_gone(prompt)
         session.keys("F2")
-        self.wait_file(session, "pets.txt", b"cow cat\n")
+        session.wait_file("pets.txt", b"cow cat\n")
         self.assertNotIn(NOT_FOUND, session.text())
 
 
@@ -299,7 +286,7 @@ class ClosingAModifiedFile(EditorTest):
                 session.wait_for(question)
                 session.keys(answer)
                 session.wait_gone(question)
-                self.wait_file(session, "keep.txt", content)
+                session.wait_file("keep.txt", content)
                 if stays:
                     self.wait_position(session, 1, 2)
                 else:
@@ -343,7 +330,7 @@ class Quitting(EditorTest):
         session.wait_for(question)
         session.keys("y")
         self.assertEqual(session.wait_exit(), 0)
-        self.wait_file(session, "named.txt", b"more text\n")
+        session.wait_file("named.txt", b"more text\n")
 
 
 class SourceFiles(EditorTest):

@@ -8,11 +8,10 @@ Usage: python3 test_keys.py <path of the ferret binary> [unittest options]
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_harness import DEFAULT_TIMEOUT, POLL_INTERVAL, FerretSession  # noqa: E402
+from tmux_harness import FerretSession  # noqa: E402
 
 FERRET = None
 HELP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "WAISHELP.HLP")
@@ -50,17 +49,6 @@ class KeysTest(unittest.TestCase):
         session.keys("M-e")
         session.wait_for("Search again")
         session.keys(item_key)
-
-    def wait_file(self, session, name, expected):
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        content = None
-        while time.monotonic() < deadline:
-            with open(session.path(name), "rb") as source:
-                content = source.read()
-            if content == expected:
-                return
-            time.sleep(POLL_INTERVAL)
-        self.assertEqual(content, expected)
 
 
 class HomeAndEnd(KeysTest):
@@ -119,7 +107,7 @@ class DialogKeys(KeysTest):
         session.keys("Enter")
         session.wait_gone("New text")
         session.keys("F2")
-        self.wait_file(session, "pets.txt", b"bird dog cat\n")
+        session.wait_file("pets.txt", b"bird dog cat\n")
 
     def test_ctrl_l_repeats_the_search(self):
         session = self.started()

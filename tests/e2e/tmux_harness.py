@@ -89,6 +89,20 @@ class FerretSession:
     def exists(self, name):
         return os.path.exists(self.path(name))
 
+    def wait_file(self, name, expected, timeout=DEFAULT_TIMEOUT):
+        """Waits until the file name holds exactly the bytes expected (a save
+        is written once its dialog has gone, not before)."""
+        seen = {"content": None}
+
+        def written():
+            try:
+                with open(self.path(name), "rb") as source:
+                    seen["content"] = source.read()
+            except FileNotFoundError:
+                return None
+            return True if seen["content"] == expected else None
+        poll(written, lambda: "%s holds %r, not %r" % (name, seen["content"], expected), timeout)
+
     # --- the tmux server ---
 
     def tmux(self, *arguments, check=True):
