@@ -9,8 +9,8 @@
 #include "base/decimal_reader.h"
 #include "session/search_operation.h"
 #include "session/search_run.h"
-#include "session/session_connection.h"
 #include "session/session.h"
+#include "session/session_connection.h"
 #include "sources/source_catalogue.h"
 
 namespace ferret {
@@ -99,9 +99,8 @@ void askInTurn(Session& session, QuestionData& data, QuestionView& view, const s
     const RunSource& source = planned[i].source;
     const SessionTarget target = makeSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
     setMessage(data, view, formatted(kTryingToConnectFormat, target.server, source.name.c_str()));
-    outcomes[i] = askRunSource(session, source, question, false, [&] {
-      setMessage(data, view, formatted(kSearchingDatabaseFormat, target.database));
-    });
+    outcomes[i] = askRunSource(session, source, question, false,
+                               [&] { setMessage(data, view, formatted(kSearchingDatabaseFormat, target.database)); });
     if (!outcomes[i].connected && outcomes[i].state == SourceState::kFailed)
       setMessage(data, view, formatted(kErrorConnectingFormat, target.server));
   }
@@ -143,8 +142,7 @@ SessionTarget targetOf(const RunSource& source) {
 
 // Merges the answers in the order the sources were chosen, whatever order
 // they came in, and names every source without one.
-void mergeInOrder(QuestionData& data, const std::vector<PlannedSource>& planned,
-                  std::vector<SourceOutcome>& outcomes) {
+void mergeInOrder(QuestionData& data, const std::vector<PlannedSource>& planned, std::vector<SourceOutcome>& outcomes) {
   for (std::size_t i = 0; i < planned.size(); ++i) {
     if (!planned[i].found) {
       data.runFailures.push_back({planned[i].name, kNotInCatalogueReason});
@@ -167,8 +165,7 @@ void mergeResults(QuestionData& data, const SearchResponse& response, const Sess
   const long sum = static_cast<long>(data.documentCount) + response.numberOfRecordsReturned;
   data.documentCount = static_cast<std::int16_t>(
       std::clamp<long>(sum, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-  appendResponseEntries(data.resultEntries, response, target.server, target.port, target.database,
-                        typeTableTextFlag);
+  appendResponseEntries(data.resultEntries, response, target.server, target.port, target.database, typeTableTextFlag);
 }
 
 void runQuestion(Session& session, QuestionData& data, QuestionView& view) {

@@ -80,7 +80,7 @@ SourceOutcome askOn(Session& session, const RunQuestion& question, bool reuse, c
     outcome.state = stopped ? SourceState::kStopped : SourceState::kFailed;
     // A server that took the connection and then let the initialization
     // wait run out did not answer: it is not a failure to connect.
-    outcome.failure = stopped                                   ? "stopped"
+    outcome.failure = stopped                                         ? "stopped"
                       : connection.reached() && connection.timedOut() ? noAnswerText()
                                                                       : lowerFirst(connection.errorText());
     return outcome;
@@ -107,9 +107,8 @@ SourceOutcome askOn(Session& session, const RunQuestion& question, bool reuse, c
 SourceOutcome askRunSource(Session& session, const RunSource& source, const RunQuestion& question, bool reuse,
                            const std::function<void()>& connected) {
   std::vector<std::string> messages;
-  auto previousSink = std::exchange(session.errorSink, [&messages](const std::string& text) {
-    messages.push_back(text);
-  });
+  auto previousSink =
+      std::exchange(session.errorSink, [&messages](const std::string& text) { messages.push_back(text); });
   session.setSessionTarget(source.server.c_str(), source.port.c_str(), source.database.c_str());
   session.setQueryText(question.words.c_str());
   SourceOutcome outcome = askOn(session, question, reuse, connected, messages);
