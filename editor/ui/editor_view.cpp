@@ -9,6 +9,7 @@
 #include "editor/editor_dialog.h"
 #include "editor/line_cells.h"
 #include "editor/search_replace.h"
+#include "ui/lit_look.h"
 #include "ui/input_line.h"
 
 namespace ferret {
@@ -22,17 +23,6 @@ constexpr std::size_t kTabWidth = 8;
 constexpr int kWheelLines = 3;
 /// The horizontal scroll bar reaches at least this far.
 constexpr std::size_t kMinimumScrollWidth = 256;
-/// The lit words: black on yellow, the highlighter's colour (brown, the
-/// yellow of eight colours, on terminals with fewer than 16).
-constexpr finalcut::FColor kLitForeground = finalcut::FColor::Black;
-constexpr finalcut::FColor kLitBackground = finalcut::FColor::Yellow;
-constexpr finalcut::FColor kLitBackground8 = finalcut::FColor::Brown;
-
-/// The colours the terminal shows: 1 for none (lit words are drawn reversed there).
-int terminalColors() {
-  const auto output = finalcut::FVTerm::getFOutput();
-  return output == nullptr || output->isMonochron() ? 1 : output->getMaxColor();
-}
 
 TEditorView*& clipboardView() {
   static TEditorView* view = nullptr;
@@ -184,14 +174,13 @@ void TEditorView::setCellStyle(CellStyle style) {
   const auto& colors = getColorTheme();
   switch (style) {
     case CellStyle::kSelected: setColor(colors->dialog_bg, colors->dialog_fg); break;  // the selection shows inverted
-    case CellStyle::kLit:
-      if (const int shown = terminalColors(); shown < 8) {
-        setColor(colors->dialog_fg, colors->dialog_bg);
+    case CellStyle::kLit: {
+      const LitLook look = litLook(colors->dialog_fg, colors->dialog_bg);
+      setColor(look.foreground, look.background);
+      if (look.reverse)
         setReverse(true);
-      } else {
-        setColor(kLitForeground, shown >= 16 ? kLitBackground : kLitBackground8);
-      }
       return;
+    }
     case CellStyle::kPlain: setColor(colors->dialog_fg, colors->dialog_bg); break;
   }
   if (lit_ != nullptr && isReverse())

@@ -2,6 +2,8 @@
 
 #include "desktop/command_queue.h"
 #include "desktop/display_text.h"
+#include "question/lit_headline.h"
+#include "ui/lit_look.h"
 #include "ui/signal_names.h"
 
 namespace ferret {
@@ -78,6 +80,14 @@ void TCommandListBox::draw() {
     setCursorPos(finalcut::FPoint{1, 1});
 }
 
+void TCommandListBox::lightWords(std::string_view question) {
+  litWords_ = std::make_unique<QuestionWords>(question);
+  if (litWords_->empty())
+    litWords_.reset();
+  if (isShown())
+    redraw();
+}
+
 void TCommandListBox::drawRow(std::size_t row) {
   const auto& colors = getColorTheme();
   const std::optional<std::size_t> line = cursor_.lineAtRow(row);
@@ -89,8 +99,33 @@ void TCommandListBox::drawRow(std::size_t row) {
   else
     setColor(colors->list_fg, colors->list_bg);
   static const std::string kNoLine;
-  print() << finalcut::FPoint{1, static_cast<int>(row) + 1}
-          << rowText(line && *line < lineCount() ? (*lines_)[*line] : kNoLine, getWidth());
+  const std::string& shown = line && *line < lineCount() ? (*lines_)[*line] : kNoLine;
+  print() << finalcut::FPoint{1, static_cast<int>(row) + 1};
+  if (litWords_ != nullptr && !isCursor && !shown.empty())
+    drawLitRow(rowText(shown, getWidth()), litCharacters(*litWords_, shown));
+  else
+    print() << rowText(shown, getWidth());
+}
+
+void TCommandListBox::drawLitRow(const finalcut::FString& text, const std::vector<bool>& lit) {
+  const auto& colors = getColorTheme();
+  const LitLook look = litLook(colors->list_fg, colors->list_bg);
+  bool inWord = false;
+  for (std::size_t i = 0; i < text.getLength(); ++i) {
+    const bool litHere = i < lit.size() && lit[i];
+    if (litHere != inWord) {
+      inWord = litHere;
+      if (inWord)
+        setColor(look.foreground, look.background);
+      else
+        setColor(colors->list_fg, colors->list_bg);
+      if (look.reverse)
+        setReverse(inWord);
+    }
+    print(text[i]);
+  }
+  if (inWord && look.reverse)
+    setReverse(false);
 }
 
 void TCommandListBox::cursorMoved() {

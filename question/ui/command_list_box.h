@@ -8,10 +8,13 @@
 // mouse wheel move it too. A click focuses the list and the line under the
 // mouse; a double-click on a line then posts the list's command, which acts
 // on that line. Enter posts the enter command (the window's default
-// button).
+// button). A list may light the words of a question in its lines
+// (lightWords), as the Results list does; the cursor line keeps its colours.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <final/final.h>
@@ -19,6 +22,7 @@
 #include "desktop/commands.h"
 #include "desktop/help_context_holder.h"
 #include "desktop/list_cursor.h"
+#include "words/question_words.h"
 
 namespace ferret {
 
@@ -36,6 +40,8 @@ class TCommandListBox final : public finalcut::FWidget, public HelpContextHolder
   /// After the collection changed: range = its count, focus on the first
   /// line, redraw.
   void refresh();
+  /// Lights the words of question in the lines from now on (empty: none).
+  void lightWords(std::string_view question);
 
   /// Sets the scroll bar's range, page and value from the list (also after
   /// the scroll bar was placed).
@@ -58,6 +64,7 @@ class TCommandListBox final : public finalcut::FWidget, public HelpContextHolder
   void onFocusIn(finalcut::FFocusEvent* event) override;
   void onFocusOut(finalcut::FFocusEvent* event) override;
   void drawRow(std::size_t row);
+  void drawLitRow(const finalcut::FString& text, const std::vector<bool>& lit);
   void cursorMoved();
   void cb_scrollbarChanged();
   std::size_t lineCount() const { return lines_ != nullptr ? lines_->size() : 0; }
@@ -67,6 +74,7 @@ class TCommandListBox final : public finalcut::FWidget, public HelpContextHolder
   const std::vector<std::string>* lines_ = nullptr;
   finalcut::FScrollbar* scrollbar_ = nullptr;
   ListCursor cursor_{1};
+  std::unique_ptr<QuestionWords> litWords_;  // null: nothing lit
 };
 
 }  // namespace ferret

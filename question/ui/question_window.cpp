@@ -158,6 +158,7 @@ void TQuestionWindow::showData() {
   maxDocsInput_.setBytes(data_.maxDocsText);
   sourcesList_.setLines(&data_.selectedSources.items());
   resultsList_.setLines(&data_.resultLines.items());
+  resultsList_.lightWords(data_.query);
   relevantList_.setLines(&data_.relevantLines.items());
   availableList_.setLines(&data_.availableSources.items());
   countText_.setText(data_.documentCountText());
@@ -220,6 +221,8 @@ void TQuestionWindow::showMessage(const std::string& text) {
 }
 
 void TQuestionWindow::refreshList(QuestionList list) {
+  if (list == QuestionList::kResults)
+    resultsList_.lightWords(data_.query);  // the words of the run that made the results
   listBox(list).refresh();
   drawNow();
 }

@@ -2,8 +2,8 @@
 ferret-server: the question's words in the highlight colour (read with the
 pane's attributes), the count in the title, F4 and Shift-F4 on the status
 line and between the matches, F1, the saved bytes, and a file opened with
-Open that lights nothing; and the reverse lighting on a terminal without
-colours.
+Open that lights nothing; the reverse lighting on a terminal without
+colours; and the words lit in the headlines of the Results list.
 
 Usage: python3 test_lit_words.py <ferret> <ferret-server> [unittest options]
 """
@@ -25,7 +25,8 @@ OTTER_TEXT = "\n".join(["River Animals"] + FILLER + [
     "The rotter log is no den for otter pups.",
     "",
 ]) + "\n"
-DOCUMENTS = {"otters.txt": OTTER_TEXT, "heron.txt": "Grey Heron\nA heron waits.\n"}
+DOCUMENTS = {"otters.txt": OTTER_TEXT, "heron.txt": "Grey Heron\nA heron waits.\n",
+             "notes.txt": "Otter Notes\nAn otter eats fish.\n"}
 
 # The lit words' background with 16 colours and more: bright yellow.
 LIT = "bg 103"
@@ -205,6 +206,25 @@ class LitWords(QuestionTest):
         session.wait_for("The rotter log")
         row = self.row_of(session, "Here the OTTER's den")
         self.assertFalse(any(lit(look, LIT) for _, look in cells(session.styled_line(row))), "nothing lit")
+
+    def test_the_results_list_lights_the_words_off_the_cursor_line(self):
+        server = self.server({"animals": DOCUMENTS})
+        session = self.started([("Animals", server.port, "animals")])
+        self.add_sources(session, "Animals")
+        self.ask(session, "Otter")
+        self.focus_result(session, "River Animals")
+
+        def notes_lit(lines):
+            row = next(row for row, line in enumerate(lines) if "Otter Notes" in line)
+            shown, found = looks(session.styled_line(row), "Otter")
+            return found and all(lit(look, LIT) for look in found[0][0])
+        session.wait_until(notes_lit, "Otter lit in the headline of Otter Notes")
+        row = self.row_of(session, "River Animals")
+        self.assertFalse(any(lit(look, LIT) for _, look in cells(session.styled_line(row))),
+                         "nothing lit on the cursor line")
+        # On the cursor line the cursor's colours win.
+        session.click_until(LIST_COLUMN, self.row_of(session, "Otter Notes") + 1, lambda lines: not notes_lit(lines),
+                            "the cursor's colours on Otter Notes")
 
     def test_lit_words_without_colours_and_in_eight(self):
         for term, parameter in (("xterm-mono", "7"), ("xterm", "bg 43")):
