@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/bench_server.h"
+#include "bench/null_question_view.h"
 #include "bench/run_times_reporter.h"
 #include "question/question_data.h"
 #include "question/run_question.h"
@@ -28,19 +29,6 @@ namespace {
 
 constexpr const char* kWords = "river stones";
 constexpr std::int32_t kMaxDocs = 40;
-
-/// A view that draws nothing: what is left is the run itself.
-class NullView : public QuestionView {
- public:
-  void showMessage(const std::string&) override {}
-  void refreshList(QuestionList) override {}
-  void showDocumentCount(const std::string&) override {}
-  void showError(const std::string&) override { ++errorCount(); }
-  void showInformation(const std::string&) override {}
-  std::optional<std::string> askSaveFileName() override { return std::nullopt; }
-  void openDocumentWindow(const std::string&, const std::string&) override {}
-  ProgressDisplay* statusDialog() override { return nullptr; }
-};
 
 std::string databaseName(int i) {
   return "db" + std::to_string(i);
@@ -64,7 +52,7 @@ void QuestionRun(benchmark::State& state) {
     data.selectedSources.insert(name);
   data.setQuery(kWords);
   data.setMaxDocsText(std::to_string(kMaxDocs));
-  NullView view;
+  NullQuestionView view;
   for (auto _ : state)
     runQuestion(session, data, view);
   if (data.resultLines.count() == 0)

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_server.h"
+#include "bench/null_question_view.h"
 #include "bench/delaying_proxy.h"
 #include "question/question_data.h"
 #include "question/run_question.h"
@@ -35,18 +36,6 @@ namespace {
 
 constexpr const char* kWords = "river stones";
 constexpr std::int32_t kMaxDocs = 40;
-
-class NullView : public QuestionView {
- public:
-  void showMessage(const std::string&) override {}
-  void refreshList(QuestionList) override {}
-  void showDocumentCount(const std::string&) override {}
-  void showError(const std::string&) override { ++errorCount(); }
-  void showInformation(const std::string&) override {}
-  std::optional<std::string> askSaveFileName() override { return std::nullopt; }
-  void openDocumentWindow(const std::string&, const std::string&) override {}
-  ProgressDisplay* statusDialog() override { return nullptr; }
-};
 
 // The catalogue: source i on the proxy i * proxies / kSourceCount.
 void fillCatalogue(const std::vector<std::unique_ptr<DelayingProxy>>& proxies) {
@@ -77,7 +66,7 @@ Timing timeRun(Session& session, RunLimits limits, int repetitions) {
       data.selectedSources.insert(name);
     data.setQuery(kWords);
     data.setMaxDocsText(std::to_string(kMaxDocs));
-    NullView view;
+    NullQuestionView view;
     const auto start = std::chrono::steady_clock::now();
     runQuestion(session, data, view);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
