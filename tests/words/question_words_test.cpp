@@ -63,7 +63,9 @@ TEST(QuestionWords, EmptyWithoutWords) {
 }
 
 TEST(WordTokenizer, WordsAndTheirPlacesAgree) {
-  const std::string text = "Über-RIVER\r\n\xEF" "x 12ab_c";
+  const std::string text =
+      "Über-RIVER\r\n\xEF"
+      "x 12ab_c";
   std::vector<std::string> placed;
   forEachWordAt(text, [&](const std::string& word, std::size_t start) {
     placed.push_back(word);
