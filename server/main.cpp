@@ -6,6 +6,7 @@
 // --index-only), pruning, the searchers, and then the loop until a stop
 // signal.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,7 +190,20 @@ int runLoop(const ServerOptions& options, ServedDatabases& databases, const List
   return 0;
 }
 
+/// Each worker's searcher keeps files of every database open, so a few
+/// dozen databases pass the soft limit of 1024 descriptors that a user's
+/// session usually has: the soft limit goes up to the hard one. (The loop
+/// polls, so descriptors beyond FD_SETSIZE are no trouble.)
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);  // on failure the old limit stays
+  }
+}
+
 int serve(const ServerOptions& options) {
+  raiseDescriptorLimit();
   if (!installSignalPipe()) {
     printError("cannot set up the signal handlers");
     return kStartFailureStatus;
