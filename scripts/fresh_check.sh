@@ -10,7 +10,10 @@
 #   sudo scripts/fresh_check.sh
 #   FERRET_MIRROR       the archive (default http://deb.debian.org/debian)
 #   FERRET_FRESH_DIR    where the system is made (default: a new /var/tmp/ferret-fresh.*)
-#   FERRET_KEEP=1       keep the system afterwards (it is removed otherwise)
+#   FERRET_KEEP=1       keep the system afterwards (it is removed otherwise,
+#                       unless something is still mounted in it). Unmount
+#                       TARGET/proc, sys, dev/pts, dev/shm and dev before
+#                       removing a kept system by hand.
 #   FERRET_DEMO_WAIT    seconds the demo may take to show its screen (default 2400)
 #   FERRET_JOBS         handed on to the commands (parallel build jobs)
 # Exit status 0 when both commands succeeded.
@@ -38,15 +41,23 @@ SOCKET="ferret-fresh-$$"
 LOG="$WORK/log"
 mkdir -p "$TARGET" "$LOG"
 
+# Whether anything is still mounted below the system: then it must not be
+# removed, as removing would reach into the host's /dev, /proc or /sys.
+mounted_below() {
+  awk -v root="$TARGET/" 'index($2 "/", root) == 1 { found = 1 } END { exit !found }' /proc/mounts
+}
+
 cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
   for mount in dev/pts dev/shm dev sys proc; do
-    umount -l "$TARGET/$mount" 2>/dev/null || true
+    umount "$TARGET/$mount" 2>/dev/null || umount -l "$TARGET/$mount" 2>/dev/null || true
   done
   if [ "${FERRET_KEEP:-0}" = 1 ]; then
     echo "fresh_check: the system stays in $TARGET" >&2
+  elif mounted_below; then
+    echo "fresh_check: something is still mounted below $TARGET; not removing it" >&2
   else
-    rm -rf "$WORK"
+    rm -rf --one-file-system "$WORK"
   fi
 }
 trap cleanup EXIT
