@@ -1,10 +1,8 @@
 #include "session/retrieval_operation.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/checked_memory.h"
 #include "base/settings.h"
@@ -16,6 +14,7 @@
 #include "session/message_framing.h"
 #include "session/search_operation.h"
 #include "session/session.h"
+#include "session/spool_file.h"
 #include "session/text_filters.h"
 
 namespace ferret {
@@ -33,23 +32,14 @@ const char* typeOrText(const char* type) {
   return type != nullptr ? type : kTextDocumentType;
 }
 
-std::FILE* createSpoolFile(const Session& session, std::int16_t textFlag, const char* headline) {
-  std::FILE* file = std::fopen(spoolPath, textFlag ? "w" : "wb");
-  if (file == nullptr) {
-    const std::string message = std::string("Cannot create the spool file\n") + spoolPath + ":\n" +
-                                std::strerror(errno);
-    reportSessionError(session, message);
-    return nullptr;
-  }
-  if (textFlag)
-    std::fprintf(file, "Headline: %s\n", headline != nullptr ? headline : "");
-  return file;
+void reportSpoolFailure(const Session& session, const char* what, const std::string& reason) {
+  reportSessionError(session, std::string(what) + "\n" + spoolPath + ":\n" + reason);
 }
 
 // Decodes the chunk's answer and appends its text; -1 when it brought none
 // (an empty text counts as none: asking for the next range would only go on
-// asking a server that has nothing more to give).
-int storeChunk(Session& session, std::FILE* file, const char* type) {
+// asking a server that has nothing more to give) or when it cannot be written.
+int storeChunk(Session& session, SpoolFile& file, const char* type) {
   const OwnedSearchResponse response(receivedSearchResponse(session));
   const DocumentText* text = response != nullptr && response->userInformation != nullptr &&
                                      response->userInformation->texts != nullptr
@@ -59,7 +49,10 @@ int storeChunk(Session& session, std::FILE* file, const char* type) {
     reportSessionError(session, kNoTextReturnedMessage);
     return -1;
   }
-  writeDocumentText(text, file, type);
+  if (!writeDocumentText(text, file, type)) {
+    reportSpoolFailure(session, kSpoolWriteFailedMessage, file.error());
+    return -1;
+  }
   return 0;
 }
 
@@ -88,16 +81,11 @@ std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLef
   return encodeSearchRequest(request.get(), position, spaceLeft);
 }
 
-void writeDocumentText(const DocumentText* text, std::FILE* file, const char* type) {
+bool writeDocumentText(const DocumentText* text, SpoolFile& file, const char* type) {
   if (text == nullptr || text->documentText == nullptr || text->documentText->bytes == nullptr)
-    return;
+    return true;
   const AnyBuffer& bytes = *text->documentText;
-  if (std::strcmp(typeOrText(type), kTextDocumentType) != 0) {
-    std::fwrite(bytes.bytes, 1, bytes.size, file);
-    return;
-  }
-  std::vector<char> filtered(bytes.size);
-  std::fwrite(filtered.data(), 1, filterDocumentText(bytes.bytes, bytes.size, filtered.data()), file);
+  return file.writeChunk(bytes.bytes, bytes.size, std::strcmp(typeOrText(type), kTextDocumentType) == 0);
 }
 
 int retrieveDocument(Session& session, const char* type, const DocumentId* id, std::int32_t size,
@@ -106,9 +94,13 @@ int retrieveDocument(Session& session, const char* type, const DocumentId* id, s
     reportSessionError(session, documentSizeRefusal(size));
     return -1;
   }
-  std::FILE* file = createSpoolFile(session, textFlag, headline);
-  if (file == nullptr)
+  SpoolFile file(spoolPath);
+  if (!file.valid()) {
+    reportSpoolFailure(session, kSpoolCreateFailedMessage, file.error());
     return -1;
+  }
+  if (textFlag)
+    file.hold(std::string("Headline: ") + (headline != nullptr ? headline : "") + "\n");
   session.progressActive = 1;
   // Between the pieces of a slow transfer the display keeps looking for the
   // user's abort, so that a click stops the wait at once.
@@ -140,7 +132,12 @@ int retrieveDocument(Session& session, const char* type, const DocumentId* id, s
   session.stopRequested = saved;
   if (session.progressActive)
     showProgress(session, -1);
-  std::fclose(file);
+  // A write that failed is told once; the end is the first to tell one
+  // (a file system may report a failed write only when the file is closed).
+  if (!file.finish() && result == 0) {
+    reportSpoolFailure(session, kSpoolWriteFailedMessage, file.error());
+    result = -1;
+  }
   return result;
 }
 

@@ -8,25 +8,29 @@
 // target database alone, element set names " " and "Document Text",
 // reference id the single byte '3'.
 //
-// The spool file (spoolPath) is rewritten from its first byte. A text
+// The spool file (spoolPath) is rewritten from its first byte (spool_file.h). A text
 // document (text flag set) starts with the line "Headline: <headline>\n". The
 // answer's first DocumentText is appended per chunk: for the type "TEXT"
 // through the TEXT filter (text_filters.h), for any other type byte for byte.
 // On Linux, text and binary files are written alike.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "protocol/basic_encoding.h"
 #include "protocol/result_records.h"
 #include "protocol/wais_info_records.h"
 #include "session/session.h"
+#include "session/spool_file.h"
 
 namespace ferret {
 
 inline constexpr const char* kRequestTooLongMessage = "Request too long";
 inline constexpr const char* kNoTextReturnedMessage = "No text was returned";
+/// The first lines of the messages of a spool file that cannot be created or
+/// written; its path and the system's reason follow on lines of their own.
+inline constexpr const char* kSpoolCreateFailedMessage = "Cannot create the spool file";
+inline constexpr const char* kSpoolWriteFailedMessage = "Cannot write the spool file";
 
 /// The largest document size that is fetched: 256 MiB, far above any text or
 /// file a WAIS server serves, and far below the 2 GiB a corrupt entry may
@@ -47,7 +51,7 @@ std::string documentSizeRefusal(std::int32_t size);
 /// before anything is asked. Retrieval stops at the first range that fails or
 /// brings no text; no range past size is ever asked for. The caller must have opened the
 /// connection. 0 when the last chunk handled was fetched and written; -1 when
-/// the spool file cannot be created (reported with its path and the system's
+/// the spool file cannot be created or written (reported with its path and the system's
 /// reason), a request did not fit ("Request too long"), the last chunk
 /// brought no text ("No text was returned"), the exchange failed, or the user
 /// aborted.
@@ -58,8 +62,9 @@ int retrieveDocument(Session& session, const char* type, const DocumentId* id, s
 std::uint8_t* encodeRetrievalMessage(std::uint8_t* position, SpaceLeft& spaceLeft, const DocumentId* id,
                                      std::int32_t from, std::int32_t to, const char* type, const char* database);
 
-/// Appends a received document text to file: filtered when type is exactly
-/// "TEXT" (null counts as "TEXT"), unchanged otherwise.
-void writeDocumentText(const DocumentText* text, std::FILE* file, const char* type);
+/// Appends a received document text to file in one write: filtered when type
+/// is exactly "TEXT" (null counts as "TEXT"), unchanged otherwise. False when
+/// the write failed (file.error() tells why).
+bool writeDocumentText(const DocumentText* text, SpoolFile& file, const char* type);
 
 }  // namespace ferret

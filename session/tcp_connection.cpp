@@ -76,6 +76,7 @@ void TcpConnection::close() {
   descriptor_ = -1;
   inputBegin_ = inputEnd_ = 0;
   endOfStream_ = false;
+  lastInput_ = {};
   status_ = kConnectionFailed;
   errorText_ = "Not an active socket";
   stopped_ = false;
@@ -116,6 +117,7 @@ bool TcpConnection::connect(const char* host, long port) {
       return fail(kStoppedText);
     if (descriptor_ >= 0) {
       reached_ = true;
+      lastInput_ = std::chrono::steady_clock::now();
       status_ = kConnectionReady;
       errorText_.clear();
       return true;
@@ -135,13 +137,24 @@ Deadline TcpConnection::waitDeadline() const {
   return exchangeDeadline_ ? perWait.earlierOf(*exchangeDeadline_) : perWait;
 }
 
+// Waits first and reads after: in a lock-step exchange the answer is never
+// there yet when its read begins, so a read before the wait would only come
+// back empty.
 bool TcpConnection::fillInput() {
   const Deadline deadline = waitDeadline();
   for (;;) {
+    const WaitOutcome outcome = waitForDescriptor(descriptor_, POLLIN, deadline, stopCheck_);
+    if (outcome == WaitOutcome::kStopped)
+      return fail(kStoppedText);
+    if (outcome == WaitOutcome::kTimedOut)
+      return fail(kTimedOutText);
+    if (outcome == WaitOutcome::kFailed)
+      return fail(systemText(errno));
     const ssize_t n = ::recv(descriptor_, input_.data(), input_.size(), 0);
     if (n > 0) {
       inputBegin_ = 0;
       inputEnd_ = static_cast<std::size_t>(n);
+      lastInput_ = std::chrono::steady_clock::now();
       status_ = kConnectionReady;
       return true;
     }
@@ -150,16 +163,7 @@ bool TcpConnection::fillInput() {
       status_ = kConnectionClosed;
       return false;
     }
-    if (errno == EINTR)
-      continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-      return fail(systemText(errno));
-    const WaitOutcome outcome = waitForDescriptor(descriptor_, POLLIN, deadline, stopCheck_);
-    if (outcome == WaitOutcome::kStopped)
-      return fail(kStoppedText);
-    if (outcome == WaitOutcome::kTimedOut)
-      return fail(kTimedOutText);
-    if (outcome == WaitOutcome::kFailed)
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
       return fail(systemText(errno));
   }
 }
@@ -181,8 +185,16 @@ bool TcpConnection::waitInput() {
 bool TcpConnection::peerHasClosed() {
   if (inputBegin_ < inputEnd_)
     return false;
+  if (endOfStream_)
+    return true;
+  // Right after an answer the server is still there, and should it close
+  // all the same, the read of the next answer sees the end and the exchange
+  // is tried again as after this look: only a connection that has been quiet
+  // for a while is worth a look before the write.
+  if (std::chrono::steady_clock::now() - lastInput_ < kQuietBeforeCloseCheck)
+    return false;
   std::uint8_t probe = 0;
-  if (!endOfStream_ && ::recv(descriptor_, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+  if (::recv(descriptor_, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
     endOfStream_ = true;
   return endOfStream_;
 }
@@ -193,7 +205,7 @@ std::size_t TcpConnection::write(const std::uint8_t* bytes, std::size_t size) {
     return 0;
   }
   // A server that closed after its last answer gets no request: writing would
-  // only draw a reset from it.
+  // only draw a reset from it (peerHasClosed says when it looks).
   if (peerHasClosed()) {
     status_ = kConnectionClosed;
     errorText_ = "Connection closed by the server";

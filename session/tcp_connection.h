@@ -28,6 +28,11 @@ namespace ferret {
 
 inline constexpr std::size_t kConnectionInputBufferSize = 32768;
 
+/// How long a connection must have received nothing (since it was
+/// established or since its last received bytes) before write() looks
+/// whether the server has closed it.
+inline constexpr std::chrono::milliseconds kQuietBeforeCloseCheck{100};
+
 /// Connection status values.
 inline constexpr std::int16_t kConnectionReady = 0;
 inline constexpr std::int16_t kConnectionClosed = 1;
@@ -64,7 +69,11 @@ class TcpConnection {
 
   /// Sends all size bytes, waiting for room within the limit. Returns the
   /// number of bytes accepted: size, or less when the connection failed.
-  /// Nothing is sent (status 1) when the server has already closed its end.
+  /// Nothing is sent (status 1) when the server is known to have closed its
+  /// end: the end of stream was read, or the connection has been quiet for
+  /// kQuietBeforeCloseCheck and a look at the socket shows the close. Within
+  /// a quick run of exchanges there is no look (no system call): a close that
+  /// came meanwhile is seen by the next waitInput (status 1).
   std::size_t write(const std::uint8_t* bytes, std::size_t size);
 
   /// Takes one received byte that has arrived; -1 when none is ready.
@@ -116,6 +125,7 @@ class TcpConnection {
   bool stopped_ = false;
   bool timedOut_ = false;
   bool reached_ = false;
+  std::chrono::steady_clock::time_point lastInput_{};
   std::array<std::uint8_t, kConnectionInputBufferSize> input_{};
 };
 
