@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 namespace ferret {
 namespace {
 
+using testing::afterInitialization;
 using testing::documentTextMessage;
+using testing::FakeConnection;
+using testing::FakeServer;
 using testing::noTextMessage;
 using testing::patternBytes;
 using testing::requestedRange;
@@ -212,6 +216,90 @@ TEST_F(RetrievalTest, RequestThatDoesNotFitIsRefused) {
   EXPECT_EQ(errors, std::vector<std::string>{kRequestTooLongMessage});
   EXPECT_EQ(spoolContent(), "Headline: x\n");
   EXPECT_TRUE(requests().empty());
+}
+
+// The spool file is written over, not emptied first: whatever it held before,
+// longer or shorter, and however the retrieval ends, it holds exactly what
+// this retrieval wrote.
+TEST_F(RetrievalTest, TheSpoolFileHoldsOnlyWhatThisRetrievalWrote) {
+  const std::string chunk = patternBytes(27000);
+  struct Case {
+    const char* name;
+    std::string before;  // empty: no file
+    std::vector<std::string> replies;
+    int result;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"longer file before", std::string(200000, 'o'), {documentTextMessage("xyz")}, 0, "Headline: x\nxyz"},
+      {"shorter file before", "old", {documentTextMessage(chunk), documentTextMessage("zz")}, 0,
+       "Headline: x\n" + chunk + "zz"},
+      {"no file before", "", {documentTextMessage("xyz")}, 0, "Headline: x\nxyz"},
+      {"failure after a chunk", std::string(200000, 'o'), {documentTextMessage(chunk), testing::framed("garbage")}, -1,
+       "Headline: x\n" + chunk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(spoolPath);
+    if (!c.before.empty())
+      testing::writeFile(spoolPath, c.before);
+    serve(c.replies);
+    const auto size = c.replies.size() == 1 ? 3 : 27002;
+    EXPECT_EQ(retrieveDocument(session, "PS", &documentId(), size, "x", 1), c.result);
+    EXPECT_EQ(spoolContent(), c.after);
+    closeConnection(session);
+    errors.clear();
+  }
+}
+
+// A spool file that cannot take the text fails the retrieval with the file's
+// name and the system's reason, and nothing more is asked; a device that
+// takes everything (no length to cut) is no failure.
+TEST_F(RetrievalTest, ASpoolFileThatCannotBeWrittenFailsTheRetrieval) {
+  if (!std::filesystem::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full here";
+  serve({documentTextMessage("abc"), documentTextMessage("def")});
+  std::snprintf(spoolPath, kPathSettingCapacity, "%s", "/dev/full");
+  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 27003, "x", 0), -1);
+  EXPECT_EQ(errors, std::vector<std::string>{std::string(kSpoolWriteFailedMessage) +
+                                             "\n/dev/full:\nNo space left on device"});
+  EXPECT_EQ(requests().size(), 1u);
+
+  errors.clear();
+  serve({documentTextMessage("abc")});
+  std::snprintf(spoolPath, kPathSettingCapacity, "%s", "/dev/null");
+  EXPECT_EQ(retrieveDocument(session, "TEXT", &documentId(), 3, "x", 1), 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A server that closes the connection after each answer: every next chunk is
+// asked again on a new connection with the same bytes, without a message.
+TEST_F(RetrievalTest, AServerThatClosesBetweenChunksIsAskedAgainSilently) {
+  const std::string first = patternBytes(27000);
+  const std::string second = patternBytes(5, 27000);
+  auto answersOnce = [](std::string reply) {
+    return afterInitialization([reply](FakeConnection& c) {
+      if (c.readMessage())
+        c.send(reply);
+      c.halfClose();
+      c.readMessage();  // a request sent before the close was seen is never answered
+    });
+  };
+  FakeServer server({answersOnce(documentTextMessage(first)), answersOnce(documentTextMessage(second))});
+  target(server);
+  ASSERT_EQ(openConnection(session), 0);
+  EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 27005, "x", 0), 0);
+  EXPECT_EQ(spoolContent(), first + second);
+  EXPECT_TRUE(errors.empty());
+  closeConnection(session);
+  server.waitUntilDone();
+  const auto received = server.received();
+  ASSERT_EQ(received.size(), 2u);
+  ASSERT_EQ(received[1].size(), 2u);
+  EXPECT_EQ(requestedRange(received[1][1]).from, 27000);
+  if (received[0].size() == 3) {  // the second chunk's request went out before the close was seen
+    EXPECT_EQ(received[0][2], received[1][1]);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session/network_wait_limit.h"
@@ -206,6 +207,65 @@ TEST_F(TcpConnectionTest, ClosingMakesTheConnectionInactiveAndFailed) {
   EXPECT_FALSE(connection.waitInput());
   const std::uint8_t byte = 0;
   EXPECT_EQ(connection.write(&byte, 1), 0u);
+}
+
+// A server that closes its end right after an answer, with a half close (it
+// still reads) or a whole one. Right after the answer the next request goes
+// out without a look at the socket, and the read that follows sees the end;
+// after a quiet spell the write looks first and sends nothing. Either way the
+// connection ends as closed (status 1), never as failed, so that the caller
+// asks again on a new connection without a message. (A whole close that
+// crosses a request on its way is a reset whatever the client does: that
+// case is left out.)
+TEST_F(TcpConnectionTest, ACloseAfterAnAnswerEndsTheConnectionAsClosedNeverFailed) {
+  for (const bool half : {true, false}) {
+    for (const bool quiet : {false, true}) {
+      if (!half && !quiet)
+        continue;
+      SCOPED_TRACE(std::string(half ? "half close" : "whole close") + (quiet ? ", after a quiet spell" : ", at once"));
+      FakeServer server({[half](FakeConnection& c) {
+        c.readMessage();
+        c.send("answer");
+        if (half) {
+          c.halfClose();
+          c.readMessage();  // a second request, if it comes, is recorded and never answered
+        }
+      }});
+      TcpConnection connection;
+      ASSERT_TRUE(connection.connect("127.0.0.1", server.port())) << connection.errorText();
+      const std::string request = framed("hello");
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(request.data());
+      ASSERT_EQ(connection.write(bytes, request.size()), request.size());
+      std::uint8_t answer[6] = {};
+      for (std::size_t got = 0; got < sizeof answer;) {
+        ASSERT_TRUE(connection.waitInput()) << connection.errorText();
+        got += connection.read(answer + got, sizeof answer - got);
+      }
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), sizeof answer), "answer");
+      if (quiet) {
+        std::this_thread::sleep_for(kQuietBeforeCloseCheck + 100ms);
+        EXPECT_EQ(connection.write(bytes, request.size()), 0u);
+        EXPECT_EQ(connection.status(), kConnectionClosed);
+        EXPECT_EQ(connection.errorText(), "Connection closed by the server");
+      } else {
+        // On a very slow machine the quiet spell may pass all the same, and
+        // then nothing is sent: the end is the same.
+        const std::size_t sent = connection.write(bytes, request.size());
+        EXPECT_TRUE(sent == request.size() || sent == 0u) << sent;
+        if (sent == request.size()) {
+          EXPECT_FALSE(connection.waitInput());
+        }
+      }
+      EXPECT_EQ(connection.status(), kConnectionClosed) << connection.errorText();
+      EXPECT_FALSE(connection.waitInput());
+      EXPECT_EQ(connection.status(), kConnectionClosed);
+      connection.close();
+      server.waitUntilDone();
+      if (quiet) {
+        EXPECT_EQ(server.received().at(0).size(), 1u);
+      }
+    }
+  }
 }
 
 }  // namespace
