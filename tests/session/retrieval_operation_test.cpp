@@ -232,10 +232,16 @@ TEST_F(RetrievalTest, TheSpoolFileHoldsOnlyWhatThisRetrievalWrote) {
   };
   const std::vector<Case> cases = {
       {"longer file before", std::string(200000, 'o'), {documentTextMessage("xyz")}, 0, "Headline: x\nxyz"},
-      {"shorter file before", "old", {documentTextMessage(chunk), documentTextMessage("zz")}, 0,
+      {"shorter file before",
+       "old",
+       {documentTextMessage(chunk), documentTextMessage("zz")},
+       0,
        "Headline: x\n" + chunk + "zz"},
       {"no file before", "", {documentTextMessage("xyz")}, 0, "Headline: x\nxyz"},
-      {"failure after a chunk", std::string(200000, 'o'), {documentTextMessage(chunk), testing::framed("garbage")}, -1,
+      {"failure after a chunk",
+       std::string(200000, 'o'),
+       {documentTextMessage(chunk), testing::framed("garbage")},
+       -1,
        "Headline: x\n" + chunk},
   };
   for (const Case& c : cases) {
@@ -261,8 +267,8 @@ TEST_F(RetrievalTest, ASpoolFileThatCannotBeWrittenFailsTheRetrieval) {
   serve({documentTextMessage("abc"), documentTextMessage("def")});
   std::snprintf(spoolPath, kPathSettingCapacity, "%s", "/dev/full");
   EXPECT_EQ(retrieveDocument(session, "GIF", &documentId(), 27003, "x", 0), -1);
-  EXPECT_EQ(errors, std::vector<std::string>{std::string(kSpoolWriteFailedMessage) +
-                                             "\n/dev/full:\nNo space left on device"});
+  EXPECT_EQ(errors,
+            std::vector<std::string>{std::string(kSpoolWriteFailedMessage) + "\n/dev/full:\nNo space left on device"});
   EXPECT_EQ(requests().size(), 1u);
 
   errors.clear();
