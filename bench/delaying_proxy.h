@@ -36,7 +36,8 @@ class DelayingProxy {
     const int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address = loopback(0);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    // Should the bind fail, listen picks a free port of its own, which getsockname tells.
+    (void)::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(listener_, 256);
     socklen_t size = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
@@ -76,7 +77,8 @@ class DelayingProxy {
       const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_in from = loopback(0);
       from.sin_addr.s_addr = htonl((127u << 24) | static_cast<std::uint32_t>(peer_));
-      ::bind(server, reinterpret_cast<sockaddr*>(&from), sizeof from);
+      // Without its own address the connection comes from 127.0.0.1, as a peer 1 proxy's does.
+      (void)::bind(server, reinterpret_cast<sockaddr*>(&from), sizeof from);
       sockaddr_in address = loopback(target_);
       if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(client);

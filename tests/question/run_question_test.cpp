@@ -7,6 +7,7 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/wais_info_records.h"
@@ -319,7 +320,7 @@ TEST_F(RunQuestionTest, AtMostTenRelevantDocumentsAreCarried) {
 
 // A script that answers the search with reply after delay milliseconds.
 testing::ConnectionScript answeringAfter(std::string reply, int delay) {
-  return testing::afterInitialization([reply, delay](testing::FakeConnection& c) {
+  return testing::afterInitialization([reply = std::move(reply), delay](testing::FakeConnection& c) {
     if (!c.readMessage())
       return;
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
