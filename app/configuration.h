@@ -2,10 +2,6 @@
 // The configuration file "ferret.cnf" (optional; from the current directory,
 // else the user's configuration directory, else the installed data).
 //
-// Read as text (CR LF or LF), in lines of at most kConfigurationLineLimit
-// characters: a longer physical line is consumed as several lines, each
-// treated like a line of its own.
-//
 //   # a comment: the line's very first character is '#'
 //   commonsourcedir /usr/local/share/ferret/sources/
 //   localsourcedir  /home/me/.ferret/sources/
@@ -13,30 +9,17 @@
 //   maxsearches     32
 //   maxsearchesperserver 8
 //
-// - The line's first line feed, if any, is removed.
-// - Keys are matched as case-insensitive prefixes of the line, in the order
-//   commonsourcedir, localsourcedir, spoolfile; what follows the key's letters
-//   is not examined ("SPOOLFILE=" still matches).
-// - The value starts at the first space anywhere in the line: all white space
-//   there is skipped and the rest of the line is taken unchanged, trailing
-//   blanks included. A matching line without a space is ignored.
-// - Every backslash in a value becomes '/' (values copied from DOS notes).
-// - maxsearches and maxsearchesperserver (matched before maxsearches) are
-//   numbers from 1 to kMostSearchesAtOnce: how many sources a run asks at
-//   once, overall and on one server (runLimits(), session/search_run.h); 1
-//   and 1 ask them one after another. Any other value leaves the setting.
+// How the file is cut into lines, how a key matches and where a value starts
+// is base/configuration_lines.h. The two run limits are read by
+// session/run_limits_configuration.h (which ferret-query uses too) into
+// runLimits(); the shell reads the rest:
+// - Keys are matched in the order commonsourcedir, localsourcedir, spoolfile,
+//   after the two limits; a matching line without a value is ignored.
 // - A later line for the same key wins; lines matching no key are ignored.
-// - A NUL byte ends the text of its line.
 
-#include <cstddef>
+#include "base/configuration_lines.h"
 
 namespace ferret {
-
-/// Longest line the configuration reader takes at once, in characters.
-inline constexpr std::size_t kConfigurationLineLimit = 99;
-
-/// The configuration file's name, opened relative to the current directory.
-inline constexpr const char* kConfigurationFileName = "ferret.cnf";
 
 /// Applies the configuration line line (its line feed may still be there) to
 /// the settings; lines that set nothing are ignored.

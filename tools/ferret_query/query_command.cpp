@@ -10,10 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "base/configuration_lines.h"
+#include "base/data_file_places.h"
 #include "base/error_box.h"
 #include "base/settings.h"
 #include "protocol/owned_units.h"
 #include "session/retrieval_operation.h"
+#include "session/run_limits_configuration.h"
 #include "session/search_operation.h"
 #include "session/search_run.h"
 #include "session/session_connection.h"
@@ -110,6 +113,16 @@ std::vector<SourceOutcome> askSources(Session& session, const std::vector<RunSou
   return outcomes;
 }
 
+// The client's limits: its defaults, then the ferret.cnf it would read,
+// then the options.
+RunLimits queryRunLimits(const QueryOptions& options) {
+  RunLimits limits;
+  readRunLimits(findDataFile(kConfigurationFileName).c_str(), limits);
+  limits.overall = options.maxSearches.value_or(limits.overall);
+  limits.perServer = options.maxSearchesPerServer.value_or(limits.perServer);
+  return limits;
+}
+
 std::string capitalized(std::string text) {
   if (!text.empty())
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -193,9 +206,7 @@ int runQueryCommand(Session& session, const QueryOptions& options, std::FILE* ou
     if (const SourceDescription* source = readSource(path, reporter))
       sources.push_back({source->name, source->server, source->port, source->database});
   const RunQuestion question{options.words, options.maxDocuments, nullptr, 0};
-  const RunLimits limits{options.maxSearches.value_or(runLimits().overall),
-                         options.maxSearchesPerServer.value_or(runLimits().perServer)};
-  std::vector<SourceOutcome> outcomes = askSources(session, sources, question, limits);
+  std::vector<SourceOutcome> outcomes = askSources(session, sources, question, queryRunLimits(options));
   MergedResults results;
   mergeOutcomes(sources, outcomes, flag, results, reporter);
   printResults(results, out);

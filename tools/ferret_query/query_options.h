@@ -10,8 +10,9 @@
 // source file and one word are needed. N (documents asked of each source)
 // defaults to 40; K counts the printed results from 1; FILE defaults to the
 // spool file "./wais.$$$". S and P (1 to 256) are how many sources are
-// asked at once, overall and on one server (host and port); they default to
-// 32 and 8, as in the client, and 1 and 1 ask them one after another.
+// asked at once, overall and on one server (host and port); unset, they are
+// the client's: maxsearches and maxsearchesperserver of the ferret.cnf the
+// client would read, else 32 and 8. 1 and 1 ask them one after another.
 // Options also take the form --max=N, --get=K, --max-searches=S.
 
 #include <optional>
@@ -30,8 +31,10 @@ inline constexpr const char* kQueryOptionHelp =
     "Asks the WAIS sources described by the .src files for WORDS and prints the merged results.\n"
     "\n"
     "  --max N      ask each source for at most N documents (default 40)\n"
-    "  --max-searches S    ask at most S sources at once (1-256, default 32)\n"
-    "  --max-per-server P  of them at most P on one server (1-256, default 8)\n"
+    "  --max-searches S    ask at most S sources at once (1-256; default: maxsearches\n"
+    "                      in ferret.cnf, else 32)\n"
+    "  --max-per-server P  of them at most P on one server (1-256; default:\n"
+    "                      maxsearchesperserver in ferret.cnf, else 8)\n"
     "  --get K      fetch the K-th result printed and save it\n"
     "  -o FILE      save the fetched document as FILE (default ./wais.$$$)\n"
     "  -h, --help   print this help and exit\n"
@@ -50,7 +53,7 @@ struct QueryOptions {
   std::vector<std::string> sourceFiles;
   std::string words;
   std::optional<int> getIndex;        // 1-based
-  std::optional<int> maxSearches;     // sources asked at once; unset: the default
+  std::optional<int> maxSearches;     // sources asked at once; unset: ferret.cnf's or the default
   std::optional<int> maxSearchesPerServer;
   std::optional<std::string> outputPath;
   bool help = false;
