@@ -36,7 +36,7 @@ TEST(RunLimitsConfigurationTest, ALineSetsALimitOnlyWithANumberInRange) {
       // missing
       {"maxsearches", true, 20, 4},
       {"maxsearches   ", true, 20, 4},
-      {"maxsearches=3", true, 20, 4},           // no space, no value
+      {"maxsearches=3", true, 20, 4},            // no space, no value
       {"maxsearchesperserver\t2", true, 20, 4},  // a tab is not the space that starts a value
       // garbage
       {"maxsearches many", true, 20, 4},
@@ -72,7 +72,11 @@ TEST(RunLimitsConfigurationTest, AFileIsReadByTheConfigurationRules) {
       {"a comment sets nothing", "#maxsearches 3\n", 20, 4},
       {"CR LF line ends", "maxsearches 9\r\nmaxsearchesperserver 1\r\n", 9, 1},
       {"no line end on the last line", "maxsearchesperserver 6", 20, 6},
-      {"a NUL ends the line", std::string("maxsearches 2\0" "7\n", 16), 2, 4},
+      {"a NUL ends the line",
+       std::string("maxsearches 2\0"
+                   "7\n",
+                   16),
+       2, 4},
       // The first 99 characters are one line, the rest another.
       {"a long line is cut at 99", "spoolfile " + std::string(89, 'p') + "maxsearches 11\n", 11, 4},
   };

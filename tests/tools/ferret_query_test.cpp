@@ -1,7 +1,9 @@
 // ferret-query run as a program against scripted servers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/session/fake_server.h"
@@ -107,6 +109,47 @@ TEST_F(FerretQueryTest, ConcurrentAndSerialRunsPrintTheSame) {
             "ferret-query: Error connecting to 127.0.0.1 (Gone): Connection refused\n"
             "ferret-query: Beta: server diagnostic: Busy\n");
   EXPECT_EQ(runs[1].exitStatus, 1);
+}
+
+// The limits are the client's: the ferret.cnf of the working directory sets
+// them, and the options override it. Alpha's server holds its answer until
+// Beta's server is asked (at most 2 s) and says in its headline whether that
+// happened, so the answer shows whether the two were asked at once.
+TEST_F(FerretQueryTest, TheConfigurationFileSetsTheLimitsAndTheOptionsOverrideIt) {
+  const struct {
+    const char* name;
+    const char* configuration;
+    std::vector<std::string> options;
+    const char* alphaSaw;
+  } cases[] = {
+      {"one at a time from the file", "maxsearches 1\nmaxsearchesperserver 1\n", {}, "alone"},
+      {"the option overrides the file", "maxsearches 1\n", {"--max-searches=2"}, "together"},
+      {"a value the file may not hold leaves the default", "maxsearches 0\n", {}, "together"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("ferret.cnf", c.configuration);
+    FakeServer beta({answering({searchResponseMessage(1, {{"b1", 5, 5, "TEXT", "bananas"}})})});
+    FakeServer alpha({testing::afterInitialization([&beta](testing::FakeConnection& connection) {
+      if (!connection.readMessage())
+        return;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (beta.connectionsAccepted() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const char* saw = beta.connectionsAccepted() == 0 ? "alone" : "together";
+      connection.send(searchResponseMessage(1, {{"a1", 10, 5, "TEXT", saw}}));
+      connection.waitForClientClose();
+    })});
+    std::vector<std::string> arguments = c.options;
+    for (const std::string& argument :
+         {source("Alpha", alpha.portText(), "alpha"), source("Beta", beta.portText(), "beta"), std::string("--"),
+          std::string("fruit")})
+      arguments.push_back(argument);
+    const ProgramRun run = query(arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, std::string("  10 ") + c.alphaSaw + "\tTEXT\t5\tAlpha\n   5 bananas\tTEXT\t5\tBeta\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+  }
 }
 
 TEST_F(FerretQueryTest, DiagnosticsAndConnectionFailuresAreErrorLines) {
