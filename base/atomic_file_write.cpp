@@ -51,6 +51,16 @@ std::string nameOf(const std::string& target) {
   return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
+// Flushes the directory entry of a rename. Best effort: the file already has
+// its new contents under its name, and a directory that cannot be opened for
+// reading (a user may write into one they cannot list) leaves it to the
+// file system's own next commit.
+void syncDirectory(const std::string& directory) {
+  FileDescriptor dir(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0)
+    (void)fileSync(dir.get());
+}
+
 // A hidden file made from pattern ("...XXXXXX"); the descriptor and its name.
 std::pair<int, std::string> makeHiddenFile(std::string pattern) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -113,6 +123,8 @@ RenameResult replaceByRename(const std::string& target, const struct stat* old,
   ok = ok && std::rename(name.c_str(), target.c_str()) == 0;
   if (!ok)
     ::unlink(name.c_str());
+  else
+    syncDirectory(directoryOf(target));
   return ok ? RenameResult::kWritten : RenameResult::kNotWritten;
 }
 

@@ -39,18 +39,11 @@ AtomicWriteStatus writePiecesAtomically(const char* path, std::span<const std::s
 
 /// The call that flushes a written file to disk (::fsync by default): the
 /// new file before its rename, and in place the copy of the old bytes before
-/// the file is overwritten and the file before the copy goes. Without it a
-/// crash soon after can leave an empty or partial file under the old name.
+/// the file is overwritten and the file before the copy goes, and the
+/// directory after a rename, so that the new name itself is on disk. Without
+/// it a crash soon after can leave an empty or partial file under the old
+/// name, or the old file back.
 /// Tests replace it to see each flush happen and to make one fail.
-using FileSyncCall = int (*)(int fd);
-
-/// Makes sync the flush of the writes that follow; returns the one it replaces.
-FileSyncCall replaceFileSync(FileSyncCall sync);
-
-/// The call that flushes the written temporary file to disk before it is
-/// renamed (::fsync by default): without it a crash soon after the rename
-/// can leave an empty or partial file under the old name. Tests replace it
-/// to see the flush happen and to make it fail.
 using FileSyncCall = int (*)(int fd);
 
 /// Makes sync the flush of the writes that follow; returns the one it replaces.

@@ -253,6 +253,7 @@ TEST(AtomicFileWriteTest, AFileNoCopyCanBeMadeOfIsNotOverwritten) {
 struct Flush {
   std::string flushed;
   std::string targetThen;
+  bool directory = false;
 };
 
 std::vector<Flush> flushes;
@@ -260,6 +261,8 @@ std::string flushTarget;
 
 int recordingSync(int fd) {
   Flush seen;
+  struct stat info {};
+  seen.directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   char block[256];
   for (ssize_t n; (n = ::pread(fd, block, sizeof block, static_cast<off_t>(seen.flushed.size()))) > 0;)
     seen.flushed.append(block, static_cast<std::size_t>(n));
@@ -292,9 +295,14 @@ TEST(AtomicFileWriteTest, FlushesTheWholeNewFileOnceBeforeItReplacesTheOld) {
   FlushGuard guard(recordingSync);
   const std::string_view pieces[] = {"one ", "two"};
   ASSERT_EQ(writePiecesAtomically(flushTarget.c_str(), pieces), AtomicWriteStatus::kWritten);
-  ASSERT_EQ(flushes.size(), 1u);
+  ASSERT_EQ(flushes.size(), 2u);
+  EXPECT_FALSE(flushes[0].directory);
   EXPECT_EQ(flushes[0].flushed, "one two");  // every piece written before the flush
   EXPECT_EQ(flushes[0].targetThen, "old");   // and the old file still in place
+  // Then the directory, with the new file under the name: the rename itself
+  // reaches the disk.
+  EXPECT_TRUE(flushes[1].directory);
+  EXPECT_EQ(flushes[1].targetThen, "one two");
   EXPECT_EQ(testing::readFile(flushTarget), "one two");
 }
 
