@@ -4,10 +4,15 @@
 //   PlainExchange/5MB    a plain lock-step TCP exchange on a fresh connection:
 //                        186 requests of 64 bytes, each answered by 27,000 bytes
 //                        read in reads of 512 bytes
+//   PlainCopy/5MB        the same exchange, each answer written to a file in one
+//                        write, the file written over and cut to length as the
+//                        spool file is
 //   Search/100Sources    openConnection and searchSource for each of 100
 //                        sources (databases) of one server
 // After the runs the program prints the retrieval's time as a multiple of the
-// plain exchange's.
+// plain exchange's and of the plain copy's. On a busy machine run it with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true: the
+// medians are compared then, of runs taken in turns.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -128,10 +133,12 @@ class PlainServer {
   std::thread thread_;
 };
 
-void PlainExchange(benchmark::State& state) {
+// Each iteration asks for the replies lock-step on a fresh connection; with a
+// file, each reply goes to it in one write.
+void plainExchange(benchmark::State& state, const char* path) {
   PlainServer plain;
   const char request[kPlainRequestSize] = {};
-  char block[kPlainReadSize];
+  std::vector<char> reply(kPlainReplySize);
   const int replies = chunkCount(kDocumentSize);
   for (auto _ : state) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -141,19 +148,38 @@ void PlainExchange(benchmark::State& state) {
       state.SkipWithError("cannot connect");
       break;
     }
+    const int file = path != nullptr ? ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+    off_t written = 0;
     for (int i = 0; i < replies; ++i) {
       ::send(fd, request, sizeof request, MSG_NOSIGNAL);
-      for (std::size_t got = 0; got < kPlainReplySize;) {
-        const ssize_t n = ::recv(fd, block, std::min(kPlainReadSize, kPlainReplySize - got), 0);
+      std::size_t got = 0;
+      while (got < kPlainReplySize) {
+        const ssize_t n = ::recv(fd, reply.data() + got, std::min(kPlainReadSize, kPlainReplySize - got), 0);
         if (n <= 0)
           break;
         got += static_cast<std::size_t>(n);
       }
+      if (file >= 0 && ::write(file, reply.data(), got) == static_cast<ssize_t>(got))
+        written += static_cast<off_t>(got);
+    }
+    if (file >= 0) {
+      if (::ftruncate(file, written) != 0)
+        state.SkipWithError("cannot cut the copy");
+      ::close(file);
     }
     ::close(fd);
   }
   state.SetBytesProcessed(state.iterations() * replies * static_cast<std::int64_t>(kPlainReplySize));
   state.counters["replies"] = replies;
+}
+
+void PlainExchange(benchmark::State& state) {
+  plainExchange(state, nullptr);
+}
+
+void PlainCopy(benchmark::State& state) {
+  const std::string path = (server().directory() / "plain.copy").string();
+  plainExchange(state, path.c_str());
 }
 
 void Search(benchmark::State& state) {
@@ -162,6 +188,7 @@ void Search(benchmark::State& state) {
 
 BENCHMARK(Retrieval)->Name("Retrieval/5MB")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainExchange)->Name("PlainExchange/5MB")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainCopy)->Name("PlainCopy/5MB")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Search)->Name("Search/100Sources")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The console report, then the retrieval over the plain exchange.
@@ -174,6 +201,9 @@ class RatioReporter : public RunTimesReporter {
     if (retrieval && plain)
       GetOutputStream() << "Retrieval/5MB: " << *retrieval << " ms, " << *retrieval / *plain
                         << " times the plain lock-step exchange (" << *plain << " ms)\n";
+    if (const auto copy = timeOf("PlainCopy/5MB"); retrieval && copy)
+      GetOutputStream() << "Retrieval/5MB: " << *retrieval / *copy << " times the plain lock-step copy into a file ("
+                        << *copy << " ms)\n";
     if (const auto search = timeOf("Search/100Sources"))
       GetOutputStream() << "Search/100Sources: " << *search / kSourceCount << " ms per source\n";
   }
