@@ -75,7 +75,8 @@ TEST(CheckPtrTest, ReportsNullAndGoesOn) {
 }
 
 // Exhaustion is simulated with requests no heap can satisfy; the sanitizer
-// build is told (ASAN_OPTIONS) to return null instead of aborting.
+// build is told to return null instead of aborting, by the default options
+// at the end of this file, so that a plain ctest run sees it too.
 TEST(OutOfMemoryDeathTest, CheckedAllocEndsWithStatus255) {
   EXPECT_EXIT(checkedAlloc(SIZE_MAX / 2), ::testing::ExitedWithCode(255),
               "Fatal Error: Out of memory!\nExiting program...");
@@ -101,3 +102,11 @@ TEST(OutOfMemoryDeathTest, OperatorNewEndsTheSameWay) {
 
 }  // namespace
 }  // namespace ferret
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's own hook for its defaults; ASAN_OPTIONS still adds to
+// and overrides them.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+#endif
