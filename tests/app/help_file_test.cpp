@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +126,67 @@ TEST(HelpFile, ShippedHelpFileHasATopicForEveryContext) {
       }
     }
   }
+}
+
+// The start of every column a line shows: the first text and each text after
+// a gap of two blanks or more.
+std::vector<std::size_t> columnStarts(const std::wstring& shown) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == L' ')
+      continue;
+    if (starts.empty() || (i >= 2 && shown[i - 1] == L' ' && shown[i - 2] == L' '))
+      starts.push_back(i);
+    while (i + 1 < shown.size() && !(shown[i + 1] == L' ' && i + 2 < shown.size() && shown[i + 2] == L' '))
+      ++i;
+  }
+  return starts;
+}
+
+// Tables in the help file are indented lines with columns. A cross-reference
+// shows without its braces and number, so a row with one must be padded for
+// what is shown: its columns start where the plain rows' columns start,
+// unless a long entry pushes the next column right (a gap of just two blanks).
+TEST(HelpFile, ShippedHelpTablesLineUpAsShown) {
+  std::ifstream input(FERRET_SOURCE_DIR "/data/WAISHELP.HLP", std::ios::binary);
+  ASSERT_TRUE(input) << "data/WAISHELP.HLP";
+  std::vector<std::pair<int, std::string>> block;  // line number, text
+  int number = 0;
+  auto check = [&] {
+    std::vector<std::size_t> plain;
+    for (const auto& [at, text] : block) {
+      if (text.find('{') == std::string::npos) {
+        const auto starts = columnStarts(std::wstring(text.begin(), text.end()));
+        plain.insert(plain.end(), starts.begin(), starts.end());
+      }
+    }
+    if (!plain.empty()) {
+      for (const auto& [at, text] : block) {
+        if (text.find('{') == std::string::npos)
+          continue;
+        std::wstring shown;
+        for (const HelpRun& run : parseHelpRuns(std::wstring(text.begin(), text.end())))
+          shown += run.text;
+        const auto starts = columnStarts(shown);
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+          const bool pushed = shown.compare(starts[k] - 3, 3, L"   ") != 0;
+          const bool aligned = std::find(plain.begin(), plain.end(), starts[k]) != plain.end();
+          EXPECT_TRUE(aligned || pushed) << "line " << at << ": " << text;
+        }
+      }
+    }
+    block.clear();
+  };
+  for (std::string line; std::getline(input, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.rfind("  ", 0) == 0)
+      block.emplace_back(number, line);
+    else
+      check();
+  }
+  check();
 }
 
 }  // namespace
