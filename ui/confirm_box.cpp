@@ -4,6 +4,7 @@
 
 #include "desktop/display_text.h"
 #include "desktop/file_dialog_paths.h"
+#include "desktop/message_lines.h"
 #include "ui/modal_dialog.h"
 
 namespace ferret {
@@ -31,12 +32,21 @@ class TNoDefaultBox final : public FMessageBox {
   }
 };
 
+// The box's frame and margins beside its longest line.
+constexpr std::size_t kBoxMargin = 8;
+
+// text broken into lines that keep the box inside the screen.
+std::string fittingText(const finalcut::FWidget& parent, std::string_view text) {
+  const std::size_t columns = parent.getDesktopWidth();
+  return wrapMessageText(text, columns > kBoxMargin + 20 ? columns - kBoxMargin : 20);
+}
+
 }  // namespace
 
 bool askYesNoDefaultNo(std::string_view title, std::string_view text) {
   if (dialogParent() == nullptr)
     return false;
-  TNoDefaultBox box(title, text);
+  TNoDefaultBox box(title, fittingText(*dialogParent(), text));
   const bool yes = box.exec() == FMessageBox::ButtonType::Yes;
   restoreTextCursor();
   return yes;
