@@ -16,7 +16,7 @@ using finalcut::FMessageBox;
 class TNoDefaultBox final : public FMessageBox {
  public:
   TNoDefaultBox(std::string_view boxTitle, std::string_view question)
-      : FMessageBox(finalcut::FString(toDisplayText(boxTitle)), finalcut::FString(toDisplayText(question)),
+      : FMessageBox(finalcut::FString(toDisplayText(boxTitle)), finalcut::FString(toDisplayText(question, LineBreaks::kKeep)),
                     ButtonType::Yes, ButtonType::No, ButtonType::Reject, dialogParent()) {
     for (auto* child : getChildren()) {
       auto* candidate = dynamic_cast<finalcut::FButton*>(child);
