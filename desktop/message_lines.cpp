@@ -3,7 +3,9 @@
 namespace ferret {
 namespace {
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Where a line longer than width is broken: at a blank right after width
 // bytes, after the last blank or '/' that fits, else at width, moved back to the start of a UTF-8 sequence.

@@ -16,8 +16,9 @@ using finalcut::FMessageBox;
 class TNoDefaultBox final : public FMessageBox {
  public:
   TNoDefaultBox(std::string_view boxTitle, std::string_view question)
-      : FMessageBox(finalcut::FString(toDisplayText(boxTitle)), finalcut::FString(toDisplayText(question, LineBreaks::kKeep)),
-                    ButtonType::Yes, ButtonType::No, ButtonType::Reject, dialogParent()) {
+      : FMessageBox(finalcut::FString(toDisplayText(boxTitle)),
+                    finalcut::FString(toDisplayText(question, LineBreaks::kKeep)), ButtonType::Yes, ButtonType::No,
+                    ButtonType::Reject, dialogParent()) {
     for (auto* child : getChildren()) {
       auto* candidate = dynamic_cast<finalcut::FButton*>(child);
       if (candidate != nullptr && isNoButton(*candidate))

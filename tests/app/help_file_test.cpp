@@ -75,13 +75,15 @@ TEST(HelpFile, NotAHelpFile) {
   const char* texts[] = {"", "FERRET HELP 2\n.topic 5 x\n", "WAISHELP\n", ".topic 5 File\n", "\x89PNG\r\n\x1a\n"};
   for (const char* text : texts)
     EXPECT_FALSE(HelpFile::parse(std::string_view(text)).has_value()) << text;
-  EXPECT_TRUE(HelpFile::parse(std::string_view("\xEF\xBB\xBF" "FERRET HELP 1\n")).has_value());
+  EXPECT_TRUE(HelpFile::parse(std::string_view("\xEF\xBB\xBF"
+                                               "FERRET HELP 1\n"))
+                  .has_value());
   EXPECT_FALSE(HelpFile::parse(std::string(kMaxHelpFileSize + 1, 'x')).has_value());
 }
 
 TEST(HelpFile, BadTopicLinesAreText) {
-  const auto file = HelpFile::parse(std::string_view(
-      "FERRET HELP 1\n.topic 2 New\n.topic x Bad\n.topicfoo 3\n.topic 70000 Big\n.topic\n"));
+  const auto file = HelpFile::parse(
+      std::string_view("FERRET HELP 1\n.topic 2 New\n.topic x Bad\n.topicfoo 3\n.topic 70000 Big\n.topic\n"));
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(file->topicCount(), 1u);
   EXPECT_EQ(file->topic(2)->blocks.size(), 1u);  // the four bad lines make one paragraph
@@ -101,11 +103,10 @@ TEST(HelpFile, ShippedHelpFileHasATopicForEveryContext) {
   ASSERT_TRUE(input) << "data/WAISHELP.HLP";
   const auto file = HelpFile::parse(input);
   ASSERT_TRUE(file.has_value());
-  const HelpContext contexts[] = {hcNew,       hcSystemMenu,  hcAbout,        hcFileMenu,      hcOpen,
-                                  hcChangeDir, hcDosShell,    hcWindowsMenu,  hcNext,          hcPrevious,
-                                  hcSizeMove,  hcZoom,        hcTile,         hcCascade,       hcClose,
-                                  hcNewQuestion, hcQueryInput, hcOpenQuestion, hcAvailableList, hcRelevantList,
-                                  hcEditorWindow};
+  const HelpContext contexts[] = {
+      hcNew,         hcSystemMenu,  hcAbout,      hcFileMenu,     hcOpen,          hcChangeDir,    hcDosShell,
+      hcWindowsMenu, hcNext,        hcPrevious,   hcSizeMove,     hcZoom,          hcTile,         hcCascade,
+      hcClose,       hcNewQuestion, hcQueryInput, hcOpenQuestion, hcAvailableList, hcRelevantList, hcEditorWindow};
   for (HelpContext context : contexts) {
     const HelpTopic* topic = file->topic(context);
     ASSERT_NE(topic, nullptr) << context;

@@ -22,7 +22,7 @@ TEST(MessageLines, LinesAreBrokenToFitTheWidth) {
       {"kept\nlines", 10, "kept\nlines"},
       {"a first line\nand a second", 7, "a first\nline\nand a\nsecond"},
       {"ab\xc3\xa9\xc3\xa9", 3, "ab\n\xc3\xa9\n\xc3\xa9"},  // no cut inside a UTF-8 sequence
-      {"\x81\x81\x81\x81", 3, "\x81\x81\x81\n\x81"},       // 8-bit text that is not UTF-8
+      {"\x81\x81\x81\x81", 3, "\x81\x81\x81\n\x81"},        // 8-bit text that is not UTF-8
   };
   for (const Case& c : cases)
     EXPECT_EQ(wrapMessageText(c.text, c.width), c.wrapped) << c.text << " / " << c.width;
