@@ -329,6 +329,13 @@ void TClientEditWindow::onClose(finalcut::FCloseEvent* event) {
     return;
   }
   selectionFile().close();
+  // The toolkit moves the focus away without telling the view, so the
+  // window gives up the editor's commands itself; the view that gets the
+  // focus next takes its own.
+  if (view_.hasFocus()) {
+    commandSet().disable(kEditorCommands);
+    commandSet().disable(kMatchCommands);
+  }
   FDialog::onClose(event);
 }
 

@@ -207,6 +207,14 @@ class LitWords(QuestionTest):
         row = self.row_of(session, "Here the OTTER's den")
         self.assertFalse(any(lit(look, LIT) for _, look in cells(session.styled_line(row))), "nothing lit")
 
+    def test_closing_the_document_takes_f4_off_the_status_line(self):
+        session = self.fetched()
+        self.position(session, "43:10")
+        session.wait_until(lambda lines: "F4/Shift-F4" in lines[-1], "F4/Shift-F4 on the status line")
+        session.keys("M-F3")
+        session.wait_gone("matches")
+        session.wait_until(lambda lines: "F4/Shift-F4" not in lines[-1], "the status line without F4")
+
     def test_the_results_list_lights_the_words_off_the_cursor_line(self):
         server = self.server({"animals": DOCUMENTS})
         session = self.started([("Animals", server.port, "animals")])
