@@ -38,7 +38,15 @@ void appendWrapped(std::string& out, std::string_view line, std::size_t width) {
   out.append(line);
 }
 
+// The box's frame and margins beside its longest line.
+constexpr std::size_t kBoxMargin = 8;
+constexpr std::size_t kNarrowestLine = 20;
+
 }  // namespace
+
+std::string fitMessageToScreen(std::string_view text, std::size_t columns) {
+  return wrapMessageText(text, columns > kBoxMargin + kNarrowestLine ? columns - kBoxMargin : kNarrowestLine);
+}
 
 std::string wrapMessageText(std::string_view text, std::size_t width) {
   if (width == 0)

@@ -17,4 +17,8 @@ namespace ferret {
 /// bytes; a blank where a line is broken is dropped.
 std::string wrapMessageText(std::string_view text, std::size_t width);
 
+/// text wrapped so that a message box around it (frame and margins
+/// included) fits a screen of columns; at least 20 bytes a line.
+std::string fitMessageToScreen(std::string_view text, std::size_t columns);
+
 }  // namespace ferret

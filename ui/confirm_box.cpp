@@ -33,13 +33,9 @@ class TNoDefaultBox final : public FMessageBox {
   }
 };
 
-// The box's frame and margins beside its longest line.
-constexpr std::size_t kBoxMargin = 8;
-
 // text broken into lines that keep the box inside the screen.
 std::string fittingText(const finalcut::FWidget& parent, std::string_view text) {
-  const std::size_t columns = parent.getDesktopWidth();
-  return wrapMessageText(text, columns > kBoxMargin + 20 ? columns - kBoxMargin : 20);
+  return fitMessageToScreen(text, parent.getDesktopWidth());
 }
 
 }  // namespace

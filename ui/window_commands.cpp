@@ -82,6 +82,23 @@ std::vector<finalcut::FDialog*> desktopWindows(bool includeHidden) {
   return windows;
 }
 
+void fitWindowsToDesktop() {
+  const TileRect area = desktopArea();
+  for (finalcut::FDialog* window : desktopWindows(true)) {
+    if (window->isZoomed())
+      continue;  // the toolkit keeps a zoomed window at the desktop's size
+    const TileRect rect{window->getX() - 1, window->getY() - 1, window->getX() - 1 + static_cast<int>(window->getWidth()),
+                        window->getY() - 1 + static_cast<int>(window->getHeight())};
+    const TileRect fitted = fitRect(rect, area);
+    if (fitted.ax == rect.ax && fitted.ay == rect.ay && fitted.bx == rect.bx && fitted.by == rect.by)
+      continue;
+    window->setGeometry(finalcut::FPoint{fitted.ax + 1, fitted.ay + 1},
+                        finalcut::FSize{static_cast<std::size_t>(fitted.width()), static_cast<std::size_t>(fitted.height())});
+    if (!window->isWindowHidden())
+      window->redraw();
+  }
+}
+
 bool hasTileableWindow() {
   return !desktopWindows(true).empty();
 }

@@ -20,6 +20,10 @@ std::vector<finalcut::FDialog*> desktopWindows(bool includeHidden);
 /// Whether there is a desktop window, hidden ones included, to arrange.
 bool hasTileableWindow();
 
+/// After the terminal's size changed: every window that now reaches beyond
+/// the desktop moves in, and one larger than the desktop is cut to it.
+void fitWindowsToDesktop();
+
 void tileWindows();
 void cascadeWindows();
 

@@ -23,6 +23,7 @@
 #include "desktop/help_context_holder.h"
 #include "desktop/help_request.h"
 #include "desktop/idle_work.h"
+#include "desktop/message_lines.h"
 #include "editor/file_saved.h"
 #include "editor/ui/editor_commands.h"
 #include "question/ui/question_commands.h"
@@ -127,6 +128,10 @@ void TDesktop::redrawAfterResize() {
   if (!resized_ || !isShown())
     return;
   resized_ = false;
+  // Windows placed on a larger terminal would reach under the status line;
+  // below the smallest size the guard covers everything and nothing moves.
+  if (!terminalTooSmall(getDesktopWidth(), getDesktopHeight()))
+    fitWindowsToDesktop();
   redraw();
 }
 
@@ -184,8 +189,10 @@ TClientApp* TClientApp::instance() {
 
 void TClientApp::installHandlers() {
   installInputFilter([this](FKey key) { return filterKey(key); }, [this] { screenUpdatePending_ = true; });
-  setErrorBoxHandler([](const char* text) {
-    FMessageBox::error(dialogParent(), screenText(text));
+  setErrorBoxHandler([this](const char* text) {
+    // Broken into lines so that a long path keeps the box inside the screen.
+    const std::string fitted = fitMessageToScreen(text == nullptr ? "" : text, getDesktopWidth());
+    FMessageBox::error(dialogParent(), screenText(fitted.c_str()));
     restoreTextCursor();
   });
   idleWork().install([this] { idle(); });

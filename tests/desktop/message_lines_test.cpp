@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace ferret {
@@ -45,6 +46,23 @@ TEST(MessageLines, ALongReplaceQuestionFitsAnEightyColumnScreenWhole) {
   std::erase(joined, ' ');
   EXPECT_EQ(joined, expected);
   EXPECT_NE(wrapped.find("Replace it?"), std::string::npos);
+}
+
+TEST(MessageLines, ABoxFitsTheScreenWithItsFrame) {
+  const std::string error = "Error opening file '/work/demo/a_rather_long_directory_name/with/more/parts/q.qst'";
+  struct Case {
+    std::size_t columns;
+    std::size_t longest;
+  } cases[] = {{80, 72}, {132, 124}, {20, 20}, {0, 20}};
+  for (const Case& c : cases) {
+    std::istringstream lines(fitMessageToScreen(error, c.columns));
+    std::size_t longest = 0;
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+      longest = std::max(longest, line.size());
+    EXPECT_LE(longest, c.longest) << c.columns;
+    EXPECT_EQ(count > 1, error.size() > c.longest) << c.columns;
+  }
 }
 
 }  // namespace

@@ -52,6 +52,22 @@ class At80x24(SizesTest):
                 session.press("Escape", lambda lines: title not in "\n".join(lines))
 
 
+class Shrinking(SizesTest):
+    def test_a_window_opened_larger_moves_in_when_the_terminal_shrinks(self):
+        session = self.session(100, 30)
+        lines = session.wait_until(lambda lines: "Available" in "\n".join(lines) and lines[-1].startswith(STATUS_LINE),
+                                   "the question window at 100x30")
+        bottom = max(row for row, line in enumerate(lines) if line.lstrip("\u2591").startswith("\u2514"))
+        self.assertGreater(bottom, 21, "the window would fit at 80x24 without moving:\n" + "\n".join(lines))
+        self.resize(session, 80, 24)
+        lines = session.wait_until(lambda lines: len(lines) == 24 and lines[-1].startswith(STATUS_LINE)
+                                   and lines[-2].lstrip("\u2591").startswith("\u2514"),
+                                   "the question window's bottom border above the status line")
+        self.assertTrue(lines[0].startswith(MENU_BAR))
+        self.assertIn("Available", "\n".join(lines))
+        self.assertTrue(all(len(line.rstrip()) <= 80 for line in lines))
+
+
 class Tile(SizesTest):
     def test_tile_lays_out_the_question_window_too(self):
         session = self.session(80, 24)
