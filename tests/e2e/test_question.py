@@ -384,9 +384,12 @@ class Searching(QuestionTest):
         session.type(SPOOL_FILE)
         session.wait_for(SPOOL_FILE + " ")
         session.keys("Enter")
-        session.wait_for("is the spool file that holds the document")
+        # The warning with its long path is broken into lines inside the screen, none of it lost.
+        lines = session.wait_for("is the spool file that holds the")
+        self.assertIn("document.", "\n".join(lines))
+        self.assertIn("Choose another name.", "\n".join(lines))
         session.keys("Enter")
-        session.wait_gone("is the spool file that holds the document")
+        session.wait_gone("is the spool file that holds the")
         for _ in SPOOL_FILE:
             session.press("BSpace")
         session.type("decoy.txt")
