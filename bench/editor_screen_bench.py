@@ -40,7 +40,6 @@ Usage: python3 bench/editor_screen_bench.py <ferret binary> [runs] [ferret-serve
 """
 
 import os
-import re
 import shlex
 import shutil
 import statistics
@@ -48,6 +47,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from list_scroll_bench import start_server
 
 POLL = 0.002
 TIMEOUT = 120
@@ -223,18 +224,7 @@ def start_lit_server(server, directory):
     for name, word in (("lit.txt", "otter"), ("dark.txt", "ottar")):
         with open(os.path.join(documents, name), "w") as output:
             output.write(river_text(word))
-    log_path = os.path.join(directory, "server.log")
-    log = open(log_path, "w")
-    process = subprocess.Popen([server, "--listen", "127.0.0.1:0", "--index-dir", os.path.join(directory, "index"),
-                                "--database", "rivers=%s" % documents], stdout=log, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline:
-        match = re.search(r"^listening on .*:(\d+)$", open(log_path).read(), re.M)
-        if match:
-            return process, int(match.group(1))
-        time.sleep(0.05)
-    process.terminate()
-    raise RuntimeError("ferret-server did not start")
+    return start_server(server, directory, ["--database", "rivers=%s" % documents])
 
 
 def click(socket, column, row, times=1):

@@ -76,11 +76,14 @@ def make_corpus(directory):
     return arguments
 
 
-def start_server(server, directory):
+def start_server(server, directory, database_arguments):
+    """Starts ferret-server on a free local port with its log and index in
+    directory; returns the process and its port. The editor benchmark starts
+    its server here too."""
     log_path = os.path.join(directory, "server.log")
     log = open(log_path, "w")
     process = subprocess.Popen([server, "--listen", "127.0.0.1:0", "--index-dir", os.path.join(directory, "index")]
-                               + make_corpus(directory), stdout=log, stderr=subprocess.DEVNULL)
+                               + database_arguments, stdout=log, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
         match = re.search(r"^listening on .*:(\d+)$", open(log_path).read(), re.M)
@@ -191,7 +194,7 @@ def measure_ui(ferret, server, runs):
     tmux = Tmux("ferret-list-bench-%d" % os.getpid())
     process = None
     try:
-        process, port = start_server(server, directory)
+        process, port = start_server(server, directory, make_corpus(directory))
         prepare_client(directory, port)
         tmux("new-session", "-d", "-s", "bench", "-x", "80", "-y", "25",
              "cd %s && env LANG=C.UTF-8 %s" % (shlex.quote(directory), shlex.quote(ferret)))
